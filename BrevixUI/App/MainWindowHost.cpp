@@ -174,7 +174,10 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
     regions.failBlock = [](const ItemTrouble& trouble, MainWindowSlots::TroubleAction onAction,
                            QWidget* parent) -> QWidget* { return new FailBlock(trouble, std::move(onAction), parent); };
     regions.undoFlyout = [](const QString& text, QWidget* parent) -> QWidget* { return new UndoFlyout(text, parent); };
-    regions.showsFailBlock = [](const AppModel& model) { return Stage::showsFailBlock(model); };
+    regions.failBlockPicture = [](const AppModel& model) -> std::optional<int> {
+        const std::optional<BatchItem> picture = Stage::failBlockPicture(model);
+        return picture ? std::optional<int>(picture->id) : std::nullopt;
+    };
     regions.appIcon = [] {
         const std::optional<QIcon> icon = Stage::runsFromAppBundle();
         return icon ? icon->pixmap(64, 64) : QPixmap();

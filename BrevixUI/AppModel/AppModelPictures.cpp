@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 
@@ -17,6 +18,7 @@
 
 #include "BrevixCore/Input/DroppedItems.h"
 #include "BrevixCore/Presets/PresetFile.h"
+#include "Platform/Desktop/FileReveal.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/SecurityScope/ScopedAccess.h"
 #include "Platform/Threads/ThenOn.h"
@@ -306,14 +308,62 @@ std::optional<ItemTrouble> AppModelPictures::itemTrouble() const
 {
     MainThread::require("AppModelPictures::itemTrouble");
     if (const BatchItem* failed = failedItemInView())
-        return ItemTrouble::fromFailure(failed->fileName, failed->status.reason, failed->sourceURL,
-                                        failed->writeProblem, failed->status.inEncoding);
-    // A picture that could not be saved is still ready; its block names what the save ran into.
-    if (const BatchItem* candidate = model().snapshot().firstWithSaveFailure()) {
-        const BatchItem::SaveFailure& failure = *candidate->saveFailure;
-        return ItemTrouble::fromSaveFailure(candidate->fileName, failure.reason, failure.folder, failure.problem);
-    }
+        return troubleOf(*failed);
+    if (const BatchItem* candidate = model().snapshot().firstWithSaveFailure())
+        return troubleOf(*candidate);
     return std::nullopt;
+}
+
+bool AppModelPictures::hasTrouble(const BatchItem& item)
+{
+    return item.status.is(ItemStatus::Kind::failed) || item.saveFailure.has_value();
+}
+
+std::optional<ItemTrouble> AppModelPictures::troubleOf(const BatchItem& item)
+{
+    if (item.status.is(ItemStatus::Kind::failed))
+        return ItemTrouble::fromFailure(item.fileName, item.status.reason, item.sourceURL, item.writeProblem,
+                                        item.status.inEncoding);
+    // A picture that could not be saved is still ready; its block names what the save ran into.
+    if (item.saveFailure)
+        return ItemTrouble::fromSaveFailure(item.fileName, item.saveFailure->reason, item.saveFailure->folder,
+                                            item.saveFailure->problem);
+    return std::nullopt;
+}
+
+void AppModelPictures::performBlockAction(Trouble::Action action, int id)
+{
+    MainThread::require("AppModelPictures::performBlockAction");
+    // A copy: taking the picture out changes the batch.
+    const std::optional<BatchItem> picture = model().item(id);
+    if (!picture)
+        return;
+    switch (action) {
+    case Trouble::Action::tryAgain:
+    case Trouble::Action::tryTheRest:
+        if (picture->status.is(ItemStatus::Kind::failed)) {
+            model().retry(id);
+        } else if (picture->saveFailure) {
+            AppModelSaving& saving = model().saving();
+            ThenOn::then(saving.saveResults(QSet<int>{id}, picture->saveFailure->folder), &saving,
+                         [&saving](const SaveOutcome& outcome) { saving.reportSave(outcome); });
+        }
+        return;
+    case Trouble::Action::removeFromQueue:
+        removeItem(id);
+        return;
+    case Trouble::Action::locate:
+        removeItem(id);
+        model().requestOpenPanel();
+        return;
+    case Trouble::Action::showInFinder:
+        if (model().m_services.fileReveal)
+            model().m_services.fileReveal->reveal({picture->sourceURL});
+        return;
+    case Trouble::Action::chooseAnotherFolder:
+        model().saving().performTroubleAction(action);
+        return;
+    }
 }
 
 void AppModelPictures::setLastRemoved(std::optional<BatchItem> value)

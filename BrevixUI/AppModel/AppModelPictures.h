@@ -50,6 +50,16 @@ public:
     // The trouble of the first failed picture, in batch order; else that of the first picture
     // whose save failed.
     std::optional<ItemTrouble> itemTrouble() const;
+    // One picture's own trouble: it failed, or its last save did; none when it has none. Whether
+    // it has any is known without looking at the disk (its trouble tells a moved file apart).
+    static bool hasTrouble(const BatchItem& item);
+    static std::optional<ItemTrouble> troubleOf(const BatchItem& item);
+    // A button of the failure block drawn over picture `id`, acting on that picture alone: "Try
+    // again" sends it back to be compressed (or saves it again where its save failed), "Remove
+    // from queue" takes it out (undoable), "Locate…" takes it out and asks for the open panel,
+    // "Show in File Manager" shows its file. A save failure's "Choose another folder…" is the
+    // banner's. Nothing happens once the picture has left the batch.
+    void performBlockAction(Trouble::Action action, int id);
 
     // Stored properties; the writers tell observers only of a real change.
     const std::optional<BatchItem>& lastRemoved() const { return use(m_lastRemoved); }

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOutputRows.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
@@ -54,13 +55,16 @@ PlanRefresh* follow(HeroPhoto& hero, AppModel& model, const std::function<void()
     auto* refresh = new PlanRefresh(&hero, recompute);
     auto* pace = new SnapshotPace(model, refresh, [refresh] { refresh->request(); });
     const auto request = [pace] { pace->now(); };
-    for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::settingsChanged})
+    for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::settingsChanged,
+                         &AppModel::troubleChanged})
         QObject::connect(&model, changed, refresh, request);
     for (auto changed : {&AppModelMeasuring::measuringNowChanged, &AppModelMeasuring::gridSizesChanged,
                          &AppModelMeasuring::lastBatchTotalsChanged, &AppModelMeasuring::lookedAtOnlyChanged,
                          &AppModelMeasuring::changedSinceLookedChanged})
         QObject::connect(&model.measuring(), changed, refresh, request);
     QObject::connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, refresh, request);
+    // A picture's own format names its line before the engine has it.
+    QObject::connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, refresh, request);
     QObject::connect(&model, &AppModel::isSelectingChanged, refresh, request);
     return refresh;
 }

@@ -102,7 +102,7 @@ MainWindowSlots completed(MainWindowSlots regions)
     fill(regions.troubleBanner, fallback.troubleBanner);
     fill(regions.failBlock, fallback.failBlock);
     fill(regions.undoFlyout, fallback.undoFlyout);
-    fill(regions.showsFailBlock, fallback.showsFailBlock);
+    fill(regions.failBlockPicture, fallback.failBlockPicture);
     fill(regions.appIcon, fallback.appIcon);
     fill(regions.dropMotionScene, fallback.dropMotionScene);
     return regions;
@@ -244,9 +244,8 @@ void MainWindow::apply()
         m_keys->update(mainWindowKeys(
             m_model, {[this] { return m_prefs->values().layout == MainWindowLayout::list; },
                       [this] { return m_renaming; }, [this](bool renaming) { setRenaming(renaming); }}));
-    const bool failBlockAllowed = m_regions.showsFailBlock(m_model);
-    const MainWindowPlan plan =
-        planMainWindow(mainWindowInputs(m_model, m_prefs->values().layout, m_dropTargeted, failBlockAllowed));
+    const MainWindowPlan plan = planMainWindow(
+        mainWindowInputs(m_model, m_prefs->values().layout, m_dropTargeted, m_regions.failBlockPicture(m_model)));
     m_plan = plan;
 
     const bool editing = plan.stage == StageContent::watermarkEditor;
@@ -346,13 +345,17 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
     }
     m_shownTrouble = plan.troubleBanner ? trouble : std::nullopt;
 
-    const std::optional<ItemTrouble> itemTrouble = plan.showsFailBlock ? m_model.pictures().itemTrouble() : std::nullopt;
+    // The block speaks of one picture and its buttons act on that picture alone.
+    const std::optional<BatchItem> failed = plan.failBlockPicture ? m_model.item(*plan.failBlockPicture) : std::nullopt;
+    const std::optional<ItemTrouble> itemTrouble = failed ? AppModelPictures::troubleOf(*failed) : std::nullopt;
     if (!itemTrouble)
         m_stage->setFailBlock(nullptr);
-    else if (m_shownItemTrouble != itemTrouble || !m_stage->failBlock())
+    else if (m_shownItemTrouble != itemTrouble || m_shownFailBlockPicture != failed->id || !m_stage->failBlock())
         m_stage->setFailBlock(m_regions.failBlock(
-            *itemTrouble, [this](Trouble::Action action) { troubleAction(action); }, m_stage));
+            *itemTrouble, [this, id = failed->id](Trouble::Action action) { m_model.pictures().performBlockAction(action, id); },
+            m_stage));
     m_shownItemTrouble = itemTrouble;
+    m_shownFailBlockPicture = failed ? std::optional<int>(failed->id) : std::nullopt;
 
     const std::optional<QString> flyout = plan.showsUndoNotice ? m_model.undoing().flyout() : std::nullopt;
     if (!flyout) {

@@ -165,6 +165,7 @@ private:
     std::optional<StageContent> m_shownStage;
     std::optional<Trouble> m_shownTrouble;
     std::optional<ItemTrouble> m_shownItemTrouble;
+    std::optional<int> m_shownFailBlockPicture;
     std::optional<QString> m_shownFlyout;
     std::shared_ptr<UndoManager> m_windowUndoManager;
     std::function<void()> m_openSettings;

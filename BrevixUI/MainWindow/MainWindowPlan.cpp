@@ -3,7 +3,6 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
-#include "BrevixUI/AppModel/AppModelPictures.h"
 
 namespace {
 
@@ -40,13 +39,15 @@ MainWindowPlan planMainWindow(const MainWindowInputs& in)
         const bool listWithNothingOpen = in.layout == MainWindowLayout::list && !plan.pictureOpen();
         plan.troubleBanner = listWithNothingOpen ? BannerPlacement::bottomCentre : BannerPlacement::bottomTrailing;
     }
-    plan.showsFailBlock = in.hasItemTrouble && in.failBlockAllowed;
+    // No block over the drop invitation: with no picture there is nothing it could be about.
+    if (plan.stage != StageContent::dropTarget)
+        plan.failBlockPicture = in.failBlockPicture;
     plan.showsUndoNotice = in.hasFlyout;
     return plan;
 }
 
 MainWindowInputs mainWindowInputs(const AppModel& model, MainWindowLayout layout, bool dropTargeted,
-                                  bool failBlockAllowed)
+                                  std::optional<int> failBlockPicture)
 {
     const BatchSnapshot& snapshot = model.snapshot();
     MainWindowInputs in;
@@ -59,8 +60,7 @@ MainWindowInputs mainWindowInputs(const AppModel& model, MainWindowLayout layout
     in.settledFraction = snapshot.progress();
     in.dropTargeted = dropTargeted;
     in.hasTrouble = model.trouble().has_value();
-    in.hasItemTrouble = model.pictures().itemTrouble().has_value();
-    in.failBlockAllowed = failBlockAllowed;
+    in.failBlockPicture = failBlockPicture;
     in.hasFlyout = model.undoing().flyout().has_value();
     return in;
 }

@@ -35,8 +35,7 @@ struct MainWindowInputs
     double settledFraction = 0; // of the batch, 0 for an empty one
     bool dropTargeted = false;  // a drag with files is over the stage
     bool hasTrouble = false;
-    bool hasItemTrouble = false; // a failed picture's trouble exists
-    bool failBlockAllowed = false; // the hero rule for the fail block says yes
+    std::optional<int> failBlockPicture; // the picture the hero's rule shows a failure block for
     bool hasFlyout = false;
 
     bool operator==(const MainWindowInputs&) const = default;
@@ -55,7 +54,8 @@ struct MainWindowPlan
     // The notices over the stage, lowest first.
     bool showsDropHighlight = false;
     std::optional<BannerPlacement> troubleBanner;
-    bool showsFailBlock = false;
+    // The picture whose failure block lies over the stage, acting on it alone.
+    std::optional<int> failBlockPicture;
     bool showsUndoNotice = false;
 
     bool operator==(const MainWindowPlan&) const = default;
@@ -65,7 +65,7 @@ struct MainWindowPlan
 
 MainWindowPlan planMainWindow(const MainWindowInputs& in);
 
-// The inputs as the model holds them now. `failBlockAllowed` is the hero's rule for the fail
+// The inputs as the model holds them now. `failBlockPicture` is the hero's rule for the fail
 // block, which the window is given.
 MainWindowInputs mainWindowInputs(const AppModel& model, MainWindowLayout layout, bool dropTargeted,
-                                  bool failBlockAllowed);
+                                  std::optional<int> failBlockPicture);

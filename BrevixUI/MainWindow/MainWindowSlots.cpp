@@ -180,7 +180,7 @@ MainWindowSlots MainWindowSlots::placeholders()
     regions.undoFlyout = [](const QString& text, QWidget* parent) {
         return MainWindowPlaceholder::notice(QStringLiteral("undoFlyout"), text, QString(), {}, parent);
     };
-    regions.showsFailBlock = [](const AppModel&) { return false; };
+    regions.failBlockPicture = [](const AppModel&) -> std::optional<int> { return std::nullopt; };
     regions.appIcon = [] { return QPixmap(); };
     regions.dropMotionScene = [](QWidget* parent) { return new DropMotionSlot(parent); };
     return regions;

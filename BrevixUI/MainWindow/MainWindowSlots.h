@@ -20,6 +20,7 @@ class DropMotionSlot;
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class AppModel;
 class QWidget;
@@ -41,8 +42,9 @@ struct MainWindowSlots
         troubleBanner;
     std::function<QWidget*(const ItemTrouble& trouble, TroubleAction onAction, QWidget* parent)> failBlock;
     std::function<QWidget*(const QString& text, QWidget* parent)> undoFlyout;
-    // The hero's rule for showing a failed picture's block; none shows it never.
-    std::function<bool(const AppModel& model)> showsFailBlock;
+    // The picture whose failure block the stage shows (the hero's rule); the placeholder shows
+    // none ever.
+    std::function<std::optional<int>(const AppModel& model)> failBlockPicture;
     // The application's icon for the drop invitation; none, or a null pixmap, shows no icon.
     std::function<QPixmap()> appIcon;
     // The drop motion behind the invitation, made with each invitation (the plain slot draws

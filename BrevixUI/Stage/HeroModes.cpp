@@ -31,13 +31,22 @@ QString Stage::shownFormatName(const AppModel& model)
     return HeroTexts::formatName(OutputRows::selected(model.outputRows().selectedOutputID(), model.settings()).format);
 }
 
+QString Stage::pictureFormatName(const AppModel& model, const BatchItem& picture)
+{
+    if (model.settings().hasOutputs())
+        return shownFormatName(model);
+    // Its own settings as the rail holds them, before the engine has answered.
+    const PictureSettings own = model.ownSettings().currentOwnSettings(picture);
+    return HeroTexts::formatName(own.applied(model.settings()).format);
+}
+
 HeroBlock::Mode Stage::stageHeroMode(const AppModel& model, const PreviewLookups& previews)
 {
     MainThread::require("Stage::stageHeroMode");
     const std::optional<BatchItem> picture = model.ownSettings().focusedPicture();
     if (!picture)
         return batchTally(model.measuring().maskedSnapshot(model.snapshot()));
-    const QString format = shownFormatName(model);
+    const QString format = pictureFormatName(model, *picture);
     if (const std::optional<qint64> bytes = previews.result(*picture, model.preview().splitPreviewHold(*picture)))
         return filesLine(*picture, format, bytes, false, false);
     const bool working = isWorking(model, *picture);
@@ -57,12 +66,15 @@ HeroBlock::Mode Stage::queueHeroMode(const AppModel& model)
     return batchTally(shown);
 }
 
-bool Stage::showsFailBlock(const AppModel& model)
+std::optional<BatchItem> Stage::failBlockPicture(const AppModel& model)
 {
-    MainThread::require("Stage::showsFailBlock");
-    // Asked on every refresh of the window: the picture's trouble, a pass over the batch, only
-    // where the block could show.
-    if (!model.preview().previewItem().has_value() && model.snapshot().items.size() != 1)
-        return false;
-    return !model.trouble() && model.pictures().itemTrouble();
+    MainThread::require("Stage::failBlockPicture");
+    if (model.trouble())
+        return std::nullopt;
+    std::optional<BatchItem> picture = model.ownSettings().focusedPicture();
+    if (!picture && model.snapshot().items.size() == 1)
+        picture = model.snapshot().items.first();
+    if (!picture || !AppModelPictures::hasTrouble(*picture))
+        return std::nullopt;
+    return picture;
 }

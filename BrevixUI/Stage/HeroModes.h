@@ -32,11 +32,16 @@ struct PreviewLookups
 
 // The name of the format the selected output row (or the batch without rows) writes.
 QString shownFormatName(const AppModel& model);
+// The name of the format `picture`'s file is written in: while the batch has output rows, the
+// selected row's (a picture's own settings wait then); else its own format, or the batch's.
+QString pictureFormatName(const AppModel& model, const BatchItem& picture);
 
 HeroBlock::Mode stageHeroMode(const AppModel& model, const PreviewLookups& previews = PreviewLookups::ownResultOnly());
 HeroBlock::Mode queueHeroMode(const AppModel& model);
-// The first failed picture's block: only without a batch-wide trouble, and only while a picture
-// is previewed or the batch holds exactly that one picture.
-bool showsFailBlock(const AppModel& model);
+// The picture whose failure block the stage shows, and whose block acts on it alone: the open
+// picture (cropped or previewed) when it failed or its save did, else, with nothing open, the
+// batch's only picture when it has such trouble. Another picture's trouble is never told over the
+// open one (the list, the filter and the banner tell it). None while the batch-wide banner shows.
+std::optional<BatchItem> failBlockPicture(const AppModel& model);
 
 }

@@ -89,6 +89,8 @@ Stage::HeroPlan Stage::stageHero(const AppModel& model, const WindowState& windo
     HeroPlan plan;
     plan.mode = stageHeroMode(model, previews);
     plan.compact = true;
+    // A failed open picture's block stands where its line would be: nothing shows through it.
+    plan.hidesHero = failBlockPicture(model).has_value();
     plan.showsOverlays = window.showsOverlays;
     plan.showsHeroNumber = window.showsHeroNumber;
     return plan;
@@ -99,7 +101,7 @@ Stage::HeroPlan Stage::queueHero(const AppModel& model, const WindowState& windo
     HeroPlan hero;
     hero.mode = queueHeroMode(model);
     hero.stepsAside = window.sheetHovered && !model.isSelecting();
-    hero.hidesHero = model.measuring().gridSizes() == GridSizes::everyTile;
+    hero.hidesHero = model.measuring().gridSizes() == GridSizes::everyTile || failBlockPicture(model).has_value();
     hero.showsOverlays = window.showsOverlays;
     hero.showsHeroNumber = window.showsHeroNumber;
     return hero;
@@ -107,7 +109,7 @@ Stage::HeroPlan Stage::queueHero(const AppModel& model, const WindowState& windo
 
 TileSizeLine Stage::sizeLine(const AppModel& model, const BatchItem& item)
 {
-    return TileSizeLine(item, shownFormatName(model), isWorking(model, item));
+    return TileSizeLine(item, pictureFormatName(model, item), isWorking(model, item));
 }
 
 Stage::QueueAreaPlan Stage::queueArea(const AppModel& model, const WindowState& window)

@@ -165,7 +165,7 @@ QueueAreaPlan queueArea(const AppModel& model, const WindowState& window);
 ContactSheetPlan queueSheet(const AppModel& model);
 // The hero over the grid alone (the queue area's hero, without building the sheet's plan).
 HeroPlan queueHero(const AppModel& model, const WindowState& window);
-// A tile's size caption, naming the format of the selected output row.
+// A tile's size caption, naming the format the picture's file is written in.
 TileSizeLine sizeLine(const AppModel& model, const BatchItem& item);
 
 }

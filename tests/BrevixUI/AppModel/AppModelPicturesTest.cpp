@@ -6,6 +6,9 @@
 
 #include <QDir>
 
+#include <array>
+#include <atomic>
+
 namespace {
 
 class AppModelPicturesTest : public AppModelFixture
@@ -308,6 +311,59 @@ TEST_F(AppModelPicturesTest, TheFocusedPictureAndTheFirstTroubleLookOnlyAtTheBat
     EXPECT_EQ(given({uncompressed})->pictures().itemTrouble(),
               (ItemTrouble{ItemTrouble::Kind::uncompressed, "here.jpg", "No encoder"}));
     EXPECT_FALSE(given({ok})->pictures().itemTrouble());
+}
+
+// A failure block speaks of one picture, and its buttons act on that picture alone, never on the
+// first failed picture of the batch.
+TEST_F(AppModelPicturesTest, AFailureBlocksButtonsActOnlyOnThePictureItIsDrawnOver)
+{
+    // Counts each source's encodes (on the engine's threads).
+    auto encodes = std::make_shared<std::array<std::atomic<int>, 2>>();
+    CompressionEngine::Options options = engineOptions();
+    options.encoder = [inner = fastEncoder(), encodes](const QString& source, auto&&... rest) {
+        for (int i = 0; i < 2; ++i)
+            if (source.endsWith(QStringLiteral("bad-%1.jpg").arg(i)))
+                ++(*encodes)[size_t(i)];
+        return inner(source, rest...);
+    };
+    auto live = liveModel({QStringLiteral("tessary")}, CompressionSettings(),
+                          std::make_shared<CompressionEngine>(CompressionSettings(), options));
+    const QStringList bad = pictures(2, QStringLiteral("bad"));
+    ASSERT_TRUE(runBatch(*live, bad + pictures(1)));
+    const auto idOf = [&](const QString& path) {
+        for (const BatchItem& item : live->snapshot().items)
+            if (item.sourceURL == path)
+                return item.id;
+        return -1;
+    };
+    const int first = idOf(bad[0]), second = idOf(bad[1]);
+    ASSERT_TRUE(live->snapshot().items.size() == 3 && first >= 0 && second >= 0);
+    live->setPreviewItemID(second);
+
+    live->pictures().performBlockAction(Trouble::Action::showInFinder, second);
+    EXPECT_EQ(reveal->calls.last(), QStringList{bad[1]});
+
+    const int firstEncodes = (*encodes)[0], secondEncodes = (*encodes)[1];
+    live->pictures().performBlockAction(Trouble::Action::tryAgain, second);
+    ASSERT_TRUE(waitFor([&] { return (*encodes)[1] == secondEncodes + 1; }));
+    ASSERT_TRUE(finishes(live->engine()->waitUntilIdle()));
+    EXPECT_EQ((*encodes)[0], firstEncodes) << "the other failed picture was tried again too";
+
+    live->pictures().performBlockAction(Trouble::Action::removeFromQueue, second);
+    ASSERT_TRUE(waitFor([&] { return live->snapshot().items.size() == 2; }));
+    EXPECT_EQ(idOf(bad[0]), first);
+    EXPECT_EQ(live->undoing().undoMenuTitle(), "Undo Remove");
+    // The picture has gone, its block with it: a late press does nothing.
+    const qsizetype reveals = reveal->calls.size();
+    for (const Trouble::Action action : {Trouble::Action::removeFromQueue, Trouble::Action::locate, Trouble::Action::showInFinder})
+        live->pictures().performBlockAction(action, second);
+    EXPECT_EQ(reveal->calls.size(), reveals);
+    EXPECT_EQ(live->openPanelRequests(), 0);
+    EXPECT_EQ(idOf(bad[0]), first);
+
+    live->pictures().performBlockAction(Trouble::Action::locate, first);
+    EXPECT_EQ(live->openPanelRequests(), 1);
+    EXPECT_TRUE(waitFor([&] { return live->snapshot().items.size() == 1; }));
 }
 
 } // namespace

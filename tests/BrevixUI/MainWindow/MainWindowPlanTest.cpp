@@ -105,21 +105,20 @@ TEST(MainWindowPlanTest, NoticesFollowTheirConditions)
     working.isProcessing = true;
     EXPECT_EQ(planMainWindow(working).progress, 0.25);
 
-    // The fail block needs a failed picture's trouble and the hero's rule.
+    // The fail block is the one the hero's rule names, for that picture.
     MainWindowInputs failed = batchOf(1);
-    failed.hasItemTrouble = true;
-    EXPECT_FALSE(planMainWindow(failed).showsFailBlock);
-    failed.failBlockAllowed = true;
-    EXPECT_TRUE(planMainWindow(failed).showsFailBlock);
-    failed.hasItemTrouble = false;
-    EXPECT_FALSE(planMainWindow(failed).showsFailBlock);
+    EXPECT_FALSE(planMainWindow(failed).failBlockPicture);
+    failed.failBlockPicture = 7;
+    EXPECT_EQ(planMainWindow(failed).failBlockPicture, 7);
 
     // The watermark editor covers every notice.
     MainWindowInputs editing = batchOf(1);
     editing.editingWatermark = true;
     editing.hasTrouble = editing.hasFlyout = editing.isProcessing = editing.dropTargeted = true;
+    editing.failBlockPicture = 7;
     const MainWindowPlan plan = planMainWindow(editing);
-    EXPECT_FALSE(plan.troubleBanner || plan.showsUndoNotice || plan.progress || plan.showsDropHighlight);
+    EXPECT_FALSE(plan.troubleBanner || plan.showsUndoNotice || plan.progress || plan.showsDropHighlight
+                 || plan.failBlockPicture);
 }
 
 TEST(DropPayloadTest, OnlyLocalFilesPassInTheirOrderAndUnchanged)

@@ -6,6 +6,8 @@
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Stage/BatchTally.h"
@@ -159,21 +161,102 @@ TEST_F(StageModel, QueueHeroTellsTheBatchTotalOnlyWhenAskedFor)
     EXPECT_EQ(lineOf(Stage::queueHeroMode(*model)).progress, QStringLiteral("1 of 2 measured"));
 }
 
-TEST_F(StageModel, FailBlockOnlyForOnePictureOrThePreviewedOneWithoutABanner)
+// The stage speaks only of the picture it shows: another picture's trouble never stands over it.
+TEST_F(StageModel, TheFailBlockIsTheOpenPicturesOwnAndHidesItsLine)
 {
-    auto single = modelWith({item(1, QStringLiteral("gone.jpg"), 1000, ItemStatus::failed("Could not read"))});
-    EXPECT_TRUE(Stage::showsFailBlock(*single));
-    single->setTrouble(Trouble::destinationUnwritable(QStringLiteral("Out")));
-    EXPECT_FALSE(Stage::showsFailBlock(*single));
+    const BatchItem failed = item(1, QStringLiteral("cut.jpg"), 20000, ItemStatus::failed("This file is incomplete"));
+    BatchItem unsaved = finished(3, 1000, 600);
+    unsaved.saveFailure = BatchItem::SaveFailure{QStringLiteral("No space"), QStringLiteral("/out"), WriteProblem::outOfSpace};
+    const BatchItem otherFailed = item(4, QStringLiteral("also-cut.jpg"), 20000, ItemStatus::failed("Unreadable"));
+    enum class Open { none, preview, crop };
+    struct Case
+    {
+        const char* what;
+        QList<BatchItem> batch;
+        Open how;
+        std::optional<int> opened;
+        std::optional<int> block; // the picture whose block shows
+    };
+    const Case cases[] = {
+        {"a ready picture open, another failed", {failed, finished(2, 1000, 600)}, Open::preview, 2, std::nullopt},
+        {"a saved picture open, another failed", {failed, finished(2, 1000, 600, ItemStatus::saved())}, Open::preview, 2,
+         std::nullopt},
+        {"a ready picture cropped, another failed", {failed, finished(2, 1000, 600)}, Open::crop, 2, std::nullopt},
+        {"the failed picture open", {finished(2, 1000, 600), failed}, Open::preview, 1, 1},
+        {"the failed picture cropped", {finished(2, 1000, 600), failed}, Open::crop, 1, 1},
+        {"the second failed picture open", {failed, otherFailed}, Open::preview, 4, 4},
+        {"an open picture whose save failed, another failed", {failed, unsaved}, Open::preview, 3, 3},
+        {"nothing open, the one picture failed", {failed}, Open::none, std::nullopt, 1},
+        {"nothing open, one of two failed", {failed, finished(2, 1000, 600)}, Open::none, std::nullopt, std::nullopt},
+        {"nothing open, nothing failed", {finished(2, 1000, 600)}, Open::none, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = modelWith(c.batch);
+        if (c.how == Open::preview)
+            model->setPreviewItemID(c.opened);
+        else if (c.how == Open::crop)
+            model->setCroppingItemID(c.opened);
+        const std::optional<BatchItem> block = Stage::failBlockPicture(*model);
+        EXPECT_EQ(block ? std::optional<int>(block->id) : std::nullopt, c.block);
+        // Its block stands where the line would be; a healthy picture keeps its line.
+        if (c.how != Open::none)
+            EXPECT_EQ(Stage::stageHero(*model, Stage::WindowState()).hidesHero, c.block.has_value());
+        else
+            EXPECT_EQ(Stage::queueHero(*model, Stage::WindowState()).hidesHero, c.block.has_value());
+        // The batch's banner speaks for every picture: no block under it.
+        model->setTrouble(Trouble::destinationUnwritable(QStringLiteral("Out")));
+        EXPECT_FALSE(Stage::failBlockPicture(*model));
+    }
+}
 
-    auto several = modelWith({item(1, QStringLiteral("gone.jpg"), 1000, ItemStatus::failed("Could not read")),
-                              finished(2, 1000, 600)});
-    EXPECT_FALSE(Stage::showsFailBlock(*several));
-    several->setPreviewItemID(2);
-    EXPECT_TRUE(Stage::showsFailBlock(*several));
+TEST_F(StageModel, SteppingThroughABatchWhoseEveryOtherPictureFailedShowsEachOnesOwnState)
+{
+    QList<BatchItem> batch;
+    for (int id = 1; id <= 6; ++id)
+        batch.append(id % 2 == 0 ? item(id, QStringLiteral("cut-%1.jpg").arg(id), 20000, ItemStatus::failed("Unreadable"))
+                                 : finished(id, 1000, 600));
+    auto model = modelWith(batch);
+    model->setPreviewItemID(1);
+    for (int id = 1; id <= 6; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(model->previewItemID(), id);
+        const std::optional<BatchItem> block = Stage::failBlockPicture(*model);
+        EXPECT_EQ(block ? std::optional<int>(block->id) : std::nullopt, id % 2 == 0 ? std::optional<int>(id) : std::nullopt);
+        model->preview().stepPreview(1);
+    }
+}
 
-    auto healthy = modelWith({finished(1, 1000, 600)});
-    EXPECT_FALSE(Stage::showsFailBlock(*healthy));
+// The line names the format this picture's file gets, as the rail's "This picture" scope does.
+TEST_F(StageModel, ThePictureLineAndTileCaptionNameThePicturesOwnFormat)
+{
+    BatchItem own = finished(1, 1000, 600);
+    own.ownSettings.format = OutputFormat::webp;
+    auto model = modelWith({own, finished(2, 1000, 600)});
+    model->setPreviewItemID(1);
+    EXPECT_EQ(lineOf(Stage::stageHeroMode(*model)).format, QStringLiteral("WebP"));
+    EXPECT_EQ(Stage::sizeLine(*model, model->snapshot().items[0]), TileSizeLine(model->snapshot().items[0], QStringLiteral("WebP"), false));
+    model->setPreviewItemID(2);
+    EXPECT_EQ(lineOf(Stage::stageHeroMode(*model)).format, QStringLiteral("JPEG"));
+    // Set from the rail for this picture: named before the engine has it.
+    model->setCroppingItemID(2);
+    model->setRailScope(RailScope::picture);
+    model->ownSettings().setOwnFormat(OutputFormat::avif);
+    EXPECT_EQ(lineOf(Stage::stageHeroMode(*model)).format, QStringLiteral("AVIF"));
+
+    // With output rows a picture's own settings wait: the selected row's format is written.
+    CompressionSettings rows;
+    OutputSpec png;
+    png.id = QStringLiteral("png");
+    png.name = QStringLiteral("PNG");
+    png.format = OutputFormat::png;
+    rows.outputs = {png};
+    model->applySettings(rows);
+    model->outputRows().setSelectedOutputID(QStringLiteral("png"));
+    model->setCroppingItemID(std::nullopt);
+    model->setPreviewItemID(1);
+    EXPECT_EQ(lineOf(Stage::stageHeroMode(*model)).format, Stage::shownFormatName(*model));
+    EXPECT_EQ(lineOf(Stage::stageHeroMode(*model)).format, QStringLiteral("PNG"));
 }
 
 TEST_F(StageModel, QueueAreaIsTheListOrTheGridUnderItsHero)
