@@ -1,10 +1,14 @@
 #include "BrevixUI/CropStage/CropStageView.h"
 
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+
 #include "BrevixUI/Pointer/DrawnPointers.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
@@ -242,6 +246,18 @@ void CropStageView::endWheelPinch()
     m_wheelMagnification.reset();
     m_interaction.pinchEnded();
     rested();
+}
+
+void CropStageView::keyPressEvent(QKeyEvent* event)
+{
+    // With a modifier the arrows are the Crop menu's moves.
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        m_model.preview().stepPreview(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CropStageView::keyReleaseEvent(QKeyEvent* event)

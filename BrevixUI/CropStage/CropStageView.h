@@ -4,7 +4,8 @@
 // and one accessibility element "Crop" whose actions move and scale the crop. A thin painter of
 // CropStage::layout; the picture comes from CropPictureLoader, never decoded here. Pointer,
 // Ctrl+wheel and pinch events go to CropStage::Interaction, whose reports become the model's
-// crop edits inside one gesture.
+// crop edits inside one gesture. Left and Right (without modifiers) step to the neighbouring
+// shown picture, the crop going with them, as the split preview steps.
 //
 // The stage follows the model: a new cropping picture starts a fresh stage (its frame fill and
 // any draft box reset, its picture loaded again), a new orientation reloads the picture, and the
@@ -83,6 +84,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void leaveEvent(QEvent* event) override;

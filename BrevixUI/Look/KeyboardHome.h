@@ -1,6 +1,6 @@
 // Where the keyboard goes in a window that shows the batch (the main window): one small rule the
-// window consults, so that no view takes the keyboard for itself. The batch view that is active
-// (the grid or the list, as the window answers) is the keyboard's home:
+// window consults, so that no view takes the keyboard for itself. The view the window names is the
+// keyboard's home (the open picture's stage, else the grid or the list; the "batch view" below):
 //  - when the window becomes active again after a modal panel or alert of the application was
 //    shown, or when Qt's activation hands the keyboard to a widget other than the one that had
 //    it (Qt's pick is the first Tab stop: the search field), the home takes it;
@@ -9,7 +9,7 @@
 //    Backtab still move the keyboard along the chain;
 //  - a view gives the keyboard back when it is done with it (returnFrom): a rename that ended,
 //    the search field on Escape; the window does so after a drop and when a picture's stage
-//    closes (batchViewChanged).
+//    opens or closes (batchViewChanged).
 // Before the home takes the keyboard, in-place edits are told to end (leaving()), so that a field
 // still open commits as leaving it does, also while the window is not active (a drop from another
 // program). Taking the keyboard moves no cursor: the grid's and the list's cursor is the model's.
@@ -27,7 +27,7 @@ class KeyboardHome : public QObject
     Q_OBJECT
 
 public:
-    // The batch view on screen now, or none (no batch, a picture open, the watermark editor).
+    // The home on screen now, or none (no batch, the watermark editor).
     using BatchView = std::function<QWidget*()>;
 
     // One per window, a child of `window` (the widget that holds the batch view).

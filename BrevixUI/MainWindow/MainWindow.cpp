@@ -16,6 +16,7 @@
 #include "BrevixUI/MainWindow/NoticeMotions.h"
 #include "BrevixUI/MainWindow/UndoNoticeTimer.h"
 #include "BrevixUI/Look/KeyboardHome.h"
+#include "BrevixUI/Look/TextKeysFirst.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -165,7 +166,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
     ControlEnvironment::follow(this);
     if (interactive) {
         m_keys = new SelectionEscape(this);
-        m_home = new KeyboardHome(this, [this] { return batchView(); });
+        m_home = new KeyboardHome(this, [this] { return keyboardHomeView(); });
         connect(m_prefs, &MainWindowPreferences::layoutChanged, this, &MainWindow::layoutPreferenceChanged);
         connect(&model, &AppModel::selectionChanged, this, &MainWindow::selectionChanged);
     }
@@ -215,16 +216,27 @@ void MainWindow::build()
     TextScale::follow(m_rail, m_store, fitRail);
 }
 
-QWidget* MainWindow::batchView() const
+QWidget* MainWindow::keyboardHomeView() const
 {
     QWidget* content = m_stage->content();
-    if (!content || !m_mainPage->isVisible())
+    if (!content || !m_mainPage->isVisible() || !m_shownStage)
         return nullptr;
-    if (m_shownStage == StageContent::grid) {
-        // The grid sits under the hero; the sheet itself takes the keyboard.
+    // The grid, the crop stage and the split preview sit under the hero; the view itself takes the
+    // keyboard.
+    switch (*m_shownStage) {
+    case StageContent::grid:
         return content->findChild<QWidget*>(QStringLiteral("contactSheet"));
+    case StageContent::heroOverCrop:
+        return content->findChild<QWidget*>(QStringLiteral("crop.stage"));
+    case StageContent::heroOverPreview:
+        return content->findChild<QWidget*>(QStringLiteral("split.stage"));
+    case StageContent::list:
+        return content;
+    case StageContent::dropTarget:
+    case StageContent::watermarkEditor:
+        return nullptr;
     }
-    return m_shownStage == StageContent::list ? content : nullptr;
+    return nullptr;
 }
 
 DropTarget* MainWindow::dropTarget() const
@@ -243,7 +255,8 @@ void MainWindow::apply()
     if (m_keys)
         m_keys->update(mainWindowKeys(
             m_model, {[this] { return m_prefs->values().layout == MainWindowLayout::list; },
-                      [this] { return m_renaming; }, [this](bool renaming) { setRenaming(renaming); }}));
+                      [this] { return m_renaming; }, [this](bool renaming) { setRenaming(renaming); },
+                      [this] { barActions().done(); }}));
     const MainWindowPlan plan = planMainWindow(
         mainWindowInputs(m_model, m_prefs->values().layout, m_dropTargeted, m_regions.failBlockPicture(m_model)));
     m_plan = plan;
@@ -278,11 +291,13 @@ void MainWindow::apply()
 
 void MainWindow::applyStage(const MainWindowPlan& plan)
 {
-    // A picture's stage that closes, or content that goes with the keyboard in it, gives the
-    // keyboard back to the batch view that comes.
+    // A picture's stage that opens or closes, or content that goes with the keyboard in it, gives
+    // the keyboard to the view that comes (the picture's stage, or the batch view), unless the
+    // picture opened while a text field is being typed in.
     const QWidget* focus = window()->focusWidget();
-    const bool keyboardHome = m_shownStage == StageContent::heroOverCrop
-        || m_shownStage == StageContent::heroOverPreview
+    const bool wasPicture = m_shownStage == StageContent::heroOverCrop || m_shownStage == StageContent::heroOverPreview;
+    const bool opensPicture = m_shownStage != plan.stage && plan.pictureOpen() && !TextKeysFirst::isEditableText(focus);
+    const bool keyboardHome = wasPicture || opensPicture
         || (focus && m_stage->content() && m_stage->content()->isAncestorOf(focus));
     if (plan.stage == StageContent::dropTarget) {
         if (m_shownStage != StageContent::dropTarget) {

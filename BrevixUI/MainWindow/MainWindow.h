@@ -13,7 +13,8 @@
 // notice's wait. Trouble actions go to the model's trouble action. Each time it comes on screen
 // it hands the model its undo manager (and again when that changes) and its Settings opener.
 // Views inside read whether the search field has the keyboard through searchIsFocused(). Where the
-// keyboard goes after a panel, a drop or a closed picture is its KeyboardHome's rule. Main thread.
+// keyboard goes after a panel, a drop, an opened or a closed picture is its KeyboardHome's rule.
+// Main thread.
 
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/MainWindow/MainWindowPlan.h"
@@ -99,9 +100,10 @@ public:
     MainWindowStage& stage() const { return *m_stage; }
     DropTarget* dropTarget() const;
 
-    // The batch view on screen (the grid or the list), the keyboard's home; none while the batch
-    // is empty, a picture is open or the watermark editor shows.
-    QWidget* batchView() const;
+    // The keyboard's home on screen: the open picture's stage (the crop stage or the split
+    // preview), else the batch view (the grid or the list); none while the batch is empty or the
+    // watermark editor shows.
+    QWidget* keyboardHomeView() const;
     // Where the keyboard goes (interactive windows only; none in a proof).
     KeyboardHome* keyboardHome() const { return m_home; }
 

@@ -24,10 +24,16 @@ bool editing(const AppModel& model)
 SelectionEscape::Closures mainWindowKeys(AppModel& model, MainWindowKeyState state)
 {
     SelectionEscape::Closures keys;
-    keys.handle = [&model, setRenaming = state.setRenaming] {
+    keys.handle = [&model, setRenaming = state.setRenaming, closeCrop = state.closeCrop] {
         // Escape leaves the editor for the batch, whatever the editor shows.
         if (editing(model))
             return MainWindowHandlers::cancelWatermarkEditing(model);
+        // The crop's Escape is its Apply. Taken here, not only by the bar: the docked bar waits
+        // hidden under its picture while it comes in, and its key with it.
+        if (closeCrop && model.croppingItemID() && model.item(*model.croppingItemID())) {
+            closeCrop();
+            return true;
+        }
         const bool acted = model.selecting().cancelSelection();
         if (acted && setRenaming)
             setRenaming(false);

@@ -25,6 +25,7 @@ struct Keys
     std::unique_ptr<AppModel> model;
     bool inList = true;
     bool renaming = false;
+    int cropsClosed = 0;
     SelectionEscape::Closures keys;
 
     Keys()
@@ -34,7 +35,7 @@ struct Keys
         model = std::make_unique<AppModel>(Snapshotter::samples(), CompressionSettings(), QList<CustomPreset>(),
                                            nullptr, QList<SavedWatermark>(), false, services);
         keys = mainWindowKeys(*model, {[this] { return inList; }, [this] { return renaming; },
-                                       [this](bool on) { renaming = on; }});
+                                       [this](bool on) { renaming = on; }, [this] { ++cropsClosed; }});
     }
 };
 
@@ -77,6 +78,21 @@ TEST(MainWindowHandlers, SpaceAndEscapeInAFieldLeaveAnOpenPictureAlone)
     k.model->setCroppingItemID(2);
     EXPECT_TRUE(k.keys.fieldFirst()) << "a crop open: the field takes its Escape";
     EXPECT_FALSE(k.keys.onSpace()) << "no Quick Look while a picture is open";
+}
+
+// Escape over an open crop is its Apply, whether or not the crop bar has come in yet; over the
+// split preview it is the preview's own.
+TEST(MainWindowHandlers, EscapeClosesAnOpenCropAsItsApplyDoes)
+{
+    Keys k;
+    k.model->setPreviewItemID(1);
+    EXPECT_FALSE(k.keys.handle());
+    k.model->setCroppingItemID(2);
+    EXPECT_TRUE(k.keys.handle());
+    EXPECT_EQ(k.cropsClosed, 1);
+    k.model->setCroppingItemID(4242); // no longer in the batch: no crop on screen
+    EXPECT_FALSE(k.keys.handle());
+    EXPECT_EQ(k.cropsClosed, 1);
 }
 
 TEST(MainWindowHandlers, TheWindowsUndoManagerIsAdoptedOnceAndNoneKeepsTheModelsOwn)
