@@ -8,6 +8,8 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 
 namespace {
@@ -55,8 +57,11 @@ void SelectionEscape::update(Closures closures)
 bool SelectionEscape::applicationEvent(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
+        if (closesMenuOfTheBar(watched, *static_cast<QKeyEvent*>(event)))
+            return true;
+        return keyEvent(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride:
         return keyEvent(watched, static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
         m_remembered = false; // the press is over; its verdict is not reused
@@ -64,6 +69,19 @@ bool SelectionEscape::applicationEvent(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+bool SelectionEscape::closesMenuOfTheBar(QObject* watched, const QKeyEvent& event) const
+{
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || event.key() != Qt::Key_Escape || (event.modifiers() & anyModifier) || !view())
+        return false;
+    const QMenuBar* bar = view()->window()->findChild<QMenuBar*>();
+    if (!bar || !bar->actions().contains(menu->menuAction()))
+        return false;
+    // Closed as a click elsewhere closes it: the keyboard goes back to where it was.
+    menu->hide();
+    return true;
 }
 
 bool SelectionEscape::keyEvent(QObject* watched, QKeyEvent* event)

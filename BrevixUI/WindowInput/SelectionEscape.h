@@ -17,6 +17,11 @@
 //   Escape, no modifiers: in a text field, fieldFirst decides whether the field alone gets it;
 //     otherwise handle.
 //
+// A menu of the window's menu bar that Escape closes takes that Escape only: it closes as a
+// click elsewhere closes it, and the keyboard goes back to where it was before the menu. (Qt
+// would leave the bar holding the keyboard to walk its titles, so that the next Escape, the
+// arrows and the letters went to the bar.)
+//
 // Qt asks twice for each key press (the shortcut override, then the key press) and hands an
 // ignored key to every parent again through the application filters; the verdict is made once,
 // at the first sight of a press, and kept for its other deliveries. Main thread; allocates
@@ -66,6 +71,7 @@ private:
     };
 
     bool keyEvent(QObject* watched, QKeyEvent* event);
+    bool closesMenuOfTheBar(QObject* watched, const QKeyEvent& event) const;
     Verdict decide(QObject* watched, const QKeyEvent& event) const;
 
     Closures m_closures;
