@@ -7,6 +7,8 @@
 #include "BrevixUI/CropStage/CropOverlay.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Look/WindowPlacement.h"
+#include "BrevixUI/Rail/RailPopover.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -235,7 +237,18 @@ void CropBar::openMenu(CropBarPart part)
         action->setEnabled(rows[i].choosable);
         connect(action, &QAction::triggered, this, [this, shapes, i] { shapes ? pickShape(i) : pickGuide(i); });
     }
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    // Under the control, or over it when the screen has no room below (the docked bar lies along
+    // the window's foot); across, within the window where it fits.
+    menu->ensurePolished();
+    const QSize size = menu->sizeHint();
+    const bool above = WindowPlacement::popUpGoesAbove(*anchor, size.height());
+    QPoint at = above ? anchor->mapToGlobal(QPoint(0, -size.height())) : anchor->mapToGlobal(QPoint(0, anchor->height()));
+    if (const QRect across = WindowPlacement::popUpArea(*anchor, size.width()); across.isValid())
+        at.setX(std::clamp(at.x(), across.left(), std::max(across.left(), across.right() + 1 - size.width())));
+    menu->popup(at);
+    // Shown, the menu has its final height (its hint can fall short of it): its foot on the control.
+    if (above)
+        menu->move(menu->x(), anchor->mapToGlobal(QPoint(0, 0)).y() - menu->height());
 }
 
 void CropBar::setTurning(bool turning)
@@ -246,17 +259,16 @@ void CropBar::setTurning(bool turning)
     if (CropBarButton* turn = button(CropBarPart::turn))
         turn->setOn(turning);
     if (turning) {
-        auto* popup = new QWidget(this, Qt::Popup);
+        // The panel keeps its own inset; the popover adds only its bubble and beak.
+        auto* popup = new RailPopover(int(TurnPlan::panelWidth), 0, 0, this);
         popup->setAttribute(Qt::WA_DeleteOnClose);
-        auto* layout = new QVBoxLayout(popup);
-        layout->setContentsMargins(0, 0, 0, 0);
         TurnPanelView::Hooks hooks;
         hooks.onTurn = m_hooks.onTurn;
         hooks.onStraighten = m_hooks.onStraighten;
         hooks.onGesture = m_hooks.onStraightenGesture;
         m_panel = new TurnPanelView(m_hooks.orientation ? m_hooks.orientation() : Orientation(),
                                     m_hooks.straighten ? m_hooks.straighten() : 0, std::move(hooks), m_store, popup);
-        layout->addWidget(m_panel);
+        popup->content()->addWidget(m_panel);
         // Closing the popup in any way (a click outside, Escape) ends the turning state.
         connect(popup, &QObject::destroyed, this, [this] {
             m_turning = false;
@@ -265,12 +277,14 @@ void CropBar::setTurning(bool turning)
             refresh();
         });
         m_popup = popup;
+        // Inside the screen's work area like every pop-over: above the bar when it runs along the
+        // window's foot. A click on the turn control while it is open only closes it.
         if (CropBarButton* turn = button(CropBarPart::turn)) {
-            popup->adjustSize();
-            const QPoint below = turn->mapToGlobal(QPoint(turn->width() / 2, turn->height()));
-            popup->move(below.x() - popup->width() / 2, below.y() + 4);
+            popup->setOpener(turn);
+            popup->showUnder(turn);
+        } else {
+            popup->show();
         }
-        popup->show();
     } else if (m_popup) {
         m_popup->close();
     }

@@ -310,4 +310,16 @@ QRect popUpArea(const QWidget& anchor, int width)
     return window.width() >= width ? window : available;
 }
 
+bool popUpGoesAbove(const QWidget& anchor, int height)
+{
+    const QScreen* screen = anchor.screen();
+    if (!screen)
+        return false;
+    const QRect available = screen->availableGeometry();
+    const QRect bounds(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+    const int below = available.bottom() - bounds.bottom();
+    const int above = bounds.top() - available.top();
+    return height > below && above > below;
+}
+
 }

@@ -28,6 +28,10 @@ QRect availableArea(const QWidget& window);
 // Where a pop-over or menu `width` wide opened from `anchor` is kept: the anchor's window (within
 // its screen's available area) when it fits across it, else the screen's available area.
 QRect popUpArea(const QWidget& anchor, int width);
+// Whether a pop-over or menu `height` tall opened from `anchor` goes above it rather than below:
+// when the available area of the anchor's screen has no room for it under the anchor and more
+// room above (a control along the window's foot).
+bool popUpGoesAbove(const QWidget& anchor, int height);
 
 // The window's own rectangle whose frame lies inside `available`: the frame keeps its size where
 // it fits, else is held to the area but never below `minimum` (of the own area), and moves the

@@ -5,7 +5,6 @@
 #include "BrevixUI/Pointer/WindowTranslucency.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"
-#include "DesignKit/Look/PopoverBubble.h"
 #include "DesignKit/Look/PopupOpener.h"
 
 #include <QGuiApplication>
@@ -16,7 +15,7 @@
 #include <QVBoxLayout>
 
 RailPopover::RailPopover(int width, int padding, int spacing, QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_padding(padding)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(width);
@@ -28,20 +27,28 @@ RailPopover::RailPopover(int width, int padding, int spacing, QWidget* parent)
 
 void RailPopover::showUnder(QWidget* anchor)
 {
-    const QPoint tip = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
     adjustSize();
-    placeAt(tip, WindowPlacement::popUpArea(*anchor, width()));
+    const QRect area = WindowPlacement::popUpArea(*anchor, width());
+    if (WindowPlacement::popUpGoesAbove(*anchor, height()))
+        placeAt(anchor->mapToGlobal(QPoint(anchor->width() / 2, 0)), area, PopoverBubble::Edge::bottom);
+    else
+        placeAt(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())), area);
     show();
 }
 
-void RailPopover::placeAt(QPoint tip, const QRect& area)
+void RailPopover::placeAt(QPoint tip, const QRect& area, PopoverBubble::Edge beak)
 {
+    // The beak's room is on the edge that carries it.
+    m_beakEdge = beak == PopoverBubble::Edge::top ? beak : PopoverBubble::Edge::bottom;
+    const bool up = m_beakEdge == PopoverBubble::Edge::top;
+    m_content->setContentsMargins(m_padding, m_padding + (up ? int(beakHeight) : 0), m_padding,
+                                  m_padding + (up ? 0 : int(beakHeight)));
     adjustSize();
     int x = tip.x() - width() / 2;
     if (area.isValid())
         x = std::clamp(x, area.left(), std::max(area.left(), area.right() - width()));
     m_beakX = tip.x() - x;
-    move(x, tip.y());
+    move(x, up ? tip.y() : tip.y() - height());
     // Without a compositor the clear corners and the room beside the beak would show black: the
     // window is cut to the bubble instead.
     if (isWindow() && !WindowTranslucency::available())
@@ -52,7 +59,7 @@ void RailPopover::placeAt(QPoint tip, const QRect& area)
 
 QPainterPath RailPopover::outline() const
 {
-    const PopoverBubble bubble{radius, QSizeF(beakWidth, beakHeight), PopoverBubble::Edge::top,
+    const PopoverBubble bubble{radius, QSizeF(beakWidth, beakHeight), m_beakEdge,
                                m_beakX >= 0 ? std::optional<double>(m_beakX) : std::nullopt};
     return bubble.path(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

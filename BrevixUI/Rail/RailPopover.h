@@ -1,8 +1,12 @@
 // A small popover of the rail: a Qt::Popup drawn as a "panel" bubble whose beak sits on its top
-// edge and points at the control it opened from. Its content is laid out inside a padding on
-// every edge at a fixed width. A click outside or Escape closes it, and every way of closing it
-// reports closed() once, so the owner can clear the state that keeps it open.
+// edge and points at the control it opened from; where the screen has no room under the control
+// (a bar along the window's foot) it stands above it instead, the beak on its lower edge. Its
+// content is laid out inside a padding on every edge at a fixed width. A click outside or Escape
+// closes it, and every way of closing it reports closed() once, so the owner can clear the state
+// that keeps it open.
 #pragma once
+
+#include "DesignKit/Look/PopoverBubble.h"
 
 #include <QPointer>
 #include <QPainterPath>
@@ -22,14 +26,17 @@ public:
     RailPopover(int width, int padding, int spacing, QWidget* parent = nullptr);
 
     QVBoxLayout* content() const { return m_content; }
-    // Places the beak's tip under the middle of `anchor` and shows the popover.
+    // Places the beak's tip under the middle of `anchor` (over it when there is no room below)
+    // and shows the popover.
     void showUnder(QWidget* anchor);
     // A click outside the popover on this widget closes the popover and goes no further: the
     // control that opened it, whose click would otherwise open it again at once.
     void setOpener(QWidget* opener) { m_opener = opener; }
-    // Places the beak's tip at `tip`, the bubble kept inside `area` (both in the coordinates the
-    // popover is moved in), without showing it.
-    void placeAt(QPoint tip, const QRect& area);
+    // Places the beak's tip at `tip`, the bubble kept inside `area` across (both in the
+    // coordinates the popover is moved in), without showing it. With the beak on the bottom edge
+    // the bubble lies above the tip.
+    void placeAt(QPoint tip, const QRect& area, PopoverBubble::Edge beak = PopoverBubble::Edge::top);
+    PopoverBubble::Edge beakEdge() const { return m_beakEdge; }
 
 signals:
     void closed();
@@ -44,6 +51,8 @@ private:
     QPainterPath outline() const; // the bubble, beak included
 
     QVBoxLayout* m_content;
+    int m_padding;
     QPointer<QWidget> m_opener;
     double m_beakX = -1;
+    PopoverBubble::Edge m_beakEdge = PopoverBubble::Edge::top;
 };

@@ -112,3 +112,24 @@ TEST(WindowPlacement, PopUpsStayOverTheirWindowWhenTheyFit)
     EXPECT_EQ(over, window.frameGeometry().intersected(screen));
     EXPECT_EQ(WindowPlacement::popUpArea(*anchor, window.frameGeometry().width() + 1), screen);
 }
+
+// A pop-up opens under its control, and over it only where the screen has no room below and
+// more room above (a bar along the window's foot).
+TEST(WindowPlacement, PopUpsGoAboveOnlyAControlWithNoRoomBelow)
+{
+    QWidget window;
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen);
+    auto* anchor = new QWidget(&window);
+    window.show();
+    const auto roomBelow = [&] { return screen.bottom() - anchor->mapToGlobal(QPoint(0, anchor->height() - 1)).y(); };
+
+    anchor->setGeometry(0, screen.height() - 40, 40, 32);
+    EXPECT_TRUE(WindowPlacement::popUpGoesAbove(*anchor, 96));
+    EXPECT_TRUE(WindowPlacement::popUpGoesAbove(*anchor, roomBelow() + 1));
+    EXPECT_FALSE(WindowPlacement::popUpGoesAbove(*anchor, roomBelow())) << "it just fits below";
+    anchor->setGeometry(0, 20, 40, 32);
+    EXPECT_FALSE(WindowPlacement::popUpGoesAbove(*anchor, 96));
+    // Too tall for either side: below, where there is more room.
+    EXPECT_FALSE(WindowPlacement::popUpGoesAbove(*anchor, screen.height()));
+}
