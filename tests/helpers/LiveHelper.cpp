@@ -23,14 +23,17 @@
 //                                     waits for the menu to map and chooses its last item (Up on a
 //                                     menu with no current item goes to its last item, then Return)
 //   live_helper menu ID N COMBO...    activates window ID, opens the Nth title of its menu bar (0 is
-//                                     the first, -1 the last), found as lastmenu finds it, and
-//                                     types the combos into the open menu
+//                                     the first, -1 the last), found as lastmenu finds it, types the
+//                                     combos into the open menu and waits (a while at most) until
+//                                     the menu has gone
 //   live_helper bar ID                prints how many titles the menu bar of window ID shows,
 //                                     found as lastmenu finds them
 //   live_helper titles                prints the title of every client window, one a line
 //   live_helper click X Y             clicks the first button at the root point X,Y by XTest and
 //                                     waits until the click has gone through to the window
 //   live_helper pixel X Y             prints "R G B", the colour the X server holds at root X,Y
+//   live_helper grab X Y W H FILE     writes the root area X,Y W x H, as the X server holds it, to
+//                                     the PNG file FILE
 //   live_helper find ID RRGGBB MIN    waits until at least MIN pixels of window ID are within a
 //                                     small distance of the colour and prints "X Y COUNT": their
 //                                     centre in root coordinates and how many there are
@@ -38,6 +41,13 @@
 //                                     Control held when asked, and waits as click X Y does
 //   live_helper colours X Y W H STEP  prints the distinct colours of that root area, sampled every
 //                                     STEP pixels, one "R G B" a line
+//   live_helper client ID             prints "X Y W H", window ID's own area (without the frame) in
+//                                     root coordinates
+//   live_helper popup X Y MINWIDTH    clicks the first button at the root point X,Y by XTest (again
+//                                     when nothing opened), waits for a pop-up at least MINWIDTH
+//                                     wide to map (menus, pop-overs: the override-redirect windows;
+//                                     tool tips are narrower) and prints its root rectangle
+//                                     "X Y W H"
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
 //   live_helper gone ID               waits until window ID is no longer mapped
 //   live_helper activate ID           activates window ID and waits until it has the keyboard
@@ -62,9 +72,11 @@
 #include <QDeadlineTimer>
 #include <QDrag>
 #include <QFile>
+#include <QImage>
 #include <QStringList>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRect>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -605,6 +617,70 @@ int chooseMenuItem(Display* display, Window window, int index, const std::vector
         if (const int status = pressCombo(display, combo))
             return status;
     }
+    // The combos choose an item or close the menu: done once it is off the screen, as a user
+    // sees it go before typing on (a key typed sooner may still reach the closing menu).
+    const Window menu = *opened;
+    awaitRoot<bool>(display, [&]() -> std::optional<bool> {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, menu, &attributes) || attributes.map_state != IsViewable)
+            return true;
+        return std::nullopt;
+    }, deadlineMs / 4);
+    return 0;
+}
+
+int printClient(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return fail("no such window");
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+    return 0;
+}
+
+// The root rectangle of a mapped window, or none.
+std::optional<QRect> rootRect(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return std::nullopt;
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+int clickForPopup(Display* display, int x, int y, int minimumWidth)
+{
+    const std::vector<Window> before = popups(display);
+    const auto newPopup = [&]() -> std::optional<QRect> {
+        for (const Window popup : popups(display)) {
+            if (std::find(before.begin(), before.end(), popup) != before.end())
+                continue;
+            if (const std::optional<QRect> rect = rootRect(display, popup); rect && rect->width() >= minimumWidth)
+                return rect;
+        }
+        return std::nullopt;
+    };
+    // As a user would, the control is clicked again when nothing opened (a control that is still
+    // coming in takes no click), never while a pop-up is up, since a second click closes it.
+    std::optional<QRect> opened;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        if (attempt > 0)
+            std::fprintf(stderr, "live_helper: no pop-up after a click at %d,%d; clicking again\n", x, y);
+        XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        // A pop-up maps within moments; the last try waits the longest.
+        opened = awaitRoot<QRect>(display, newPopup, attempt < 2 ? deadlineMs / 10 : deadlineMs / 2);
+    }
+    if (!opened)
+        return fail("no pop-up came up");
+    std::printf("%d %d %d %d\n", opened->x(), opened->y(), opened->width(), opened->height());
     return 0;
 }
 
@@ -670,6 +746,22 @@ int coloursIn(Display* display, int x, int y, int width, int height, int step)
     for (const unsigned long pixel : seen)
         std::printf("%lu %lu %lu\n", (pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
     return 0;
+}
+
+int grabArea(Display* display, int x, int y, int width, int height, const char* file)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), AllPlanes,
+                              ZPixmap);
+    if (!image)
+        return fail("the area could not be read");
+    QImage grabbed(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(grabbed.scanLine(row));
+        for (int column = 0; column < width; ++column)
+            line[column] = QRgb(0xff000000u | (XGetPixel(image, column, row) & 0xffffffu));
+    }
+    XDestroyImage(image);
+    return grabbed.save(QString::fromLocal8Bit(file), "PNG") ? 0 : fail("the file could not be written");
 }
 
 int pixelAt(Display* display, int x, int y)
@@ -1008,7 +1100,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
                     "lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
-                    "find ID RRGGBB MIN | "
+                    "find ID RRGGBB MIN | client ID | popup X Y MINWIDTH | grab X Y W H FILE | "
                     "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID | other TITLE | tray | trayclick BUTTON");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -1044,6 +1136,9 @@ int main(int argc, char** argv)
     } else if (command == "colours" && argc == 7) {
         status = coloursIn(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                            std::atoi(argv[6]));
+    } else if (command == "grab" && argc == 7) {
+        status = grabArea(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                          argv[6]);
     } else if (command == "pixel" && argc == 4) {
         status = pixelAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
     } else if (command == "find" && argc == 5) {
@@ -1052,6 +1147,10 @@ int main(int argc, char** argv)
     } else if (command == "click" && (argc == 5 || (argc == 6 && std::strcmp(argv[5], "ctrl") == 0))) {
         status = clickAt(display, Window(std::strtoul(argv[2], nullptr, 0)), QPoint(std::atoi(argv[3]), std::atoi(argv[4])),
                          argc == 6);
+    } else if (command == "client" && argc == 3) {
+        status = printClient(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    } else if (command == "popup" && argc == 5) {
+        status = clickForPopup(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     } else if (command == "dialog" && argc == 2) {
         status = waitForDialog(display);
     } else if (command == "activate" && argc == 3) {

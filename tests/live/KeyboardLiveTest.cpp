@@ -6,6 +6,7 @@
 // watermark editor's stage from the screen's pixels (the pictures are plain colours).
 
 #include "LiveDesktop.h"
+#include "LivePhotos.h"
 
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
@@ -161,6 +162,57 @@ protected:
         return shown;
     }
 
+    QStringList photographs(int count) { return LivePhotos::write(desktop.pictures(), count); }
+
+    // Starts Tessary in the grid on six photographs and opens the crop stage of the first by a
+    // click on its tile, as a user does: true once the menu bar has its Crop menu.
+    bool cropTheFirstOfSixInTheGrid(std::optional<LiveDesktop::Frame>& window)
+    {
+        window = start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + photographs(6));
+        if (!window)
+            return false;
+        EXPECT_TRUE(waitFor([&] { return desktop.staged() == 6; }, 60000)) << desktop.staged();
+        // Read again: the window may have grown to the work area since it first mapped.
+        window = desktop.window(QStringLiteral("Tessary"), true);
+        if (!window)
+            return false;
+        const LiveDesktop::Answer tile = desktop.helper(
+            {QStringLiteral("find"), window->window, LivePhotos::hex(LivePhotos::colours[0]), QStringLiteral("2000")});
+        EXPECT_EQ(tile.status, 0) << "the first photograph's tile never showed";
+        const LiveDesktop::Answer menus = desktop.helper({QStringLiteral("bar"), window->window});
+        const QStringList at = tile.out.split(QLatin1Char(' '));
+        if (tile.status != 0 || menus.status != 0 || at.size() != 3
+            || desktop.helper({QStringLiteral("click"), window->window, at[0], at[1]}).status != 0)
+            return false;
+        const QString cropping = QString::number(menus.out.toInt() + 1);
+        const bool opened = waitFor(
+            [&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == cropping; }, 20000);
+        EXPECT_TRUE(opened) << "the crop stage never opened";
+        return opened;
+    }
+
+    // The colour at the middle of the stage (left of the rail), where an open picture shows.
+    std::optional<QColor> stageMiddle(const LiveDesktop::Frame& window)
+    {
+        return colourAt(desktop, QPoint(window.frame.left() + (window.frame.width() - 300) / 2,
+                                        window.frame.center().y() - 40));
+    }
+
+    // The window's menu bar and top strip over the stage column, as the X server holds them.
+    QImage topStrip(const LiveDesktop::Frame& window, const QString& name)
+    {
+        const LiveDesktop::Answer client = desktop.helper({QStringLiteral("client"), window.window});
+        const QStringList rect = client.out.split(QLatin1Char(' '));
+        if (client.status != 0 || rect.size() != 4)
+            return {};
+        const QString file = desktop.path(name + QStringLiteral(".png"));
+        // The menu bar and the 52-high strip under it; the 300-wide rail and its rule are left out.
+        const LiveDesktop::Answer grabbed =
+            desktop.helper({QStringLiteral("grab"), rect[0], rect[1], QString::number(rect[2].toInt() - 301),
+                            QStringLiteral("80"), file});
+        return grabbed.status == 0 ? QImage(file) : QImage();
+    }
+
     // Two steps, the open panel cancelled, a third step: the cursor is on the third picture.
     void stepAfterTheOpenPanel(const QString& layout, const QString& step)
     {
@@ -300,6 +352,80 @@ TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheSt
     const int next = (shown + 1) % 3;
     EXPECT_TRUE(waitFor([&] { return pictureOf(colourAt(desktop, picture)) == next; }, 10000))
         << "Right after the click did not step from picture " << shown << " to the next";
+}
+
+// A click on a tile opens the crop stage; the arrows step through the pictures there; after the
+// open panel is cancelled the stage still holds the keyboard: letters go nowhere (the search field
+// would take them and filter the batch to "0 of 6 match") and the picture stays on screen.
+TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledOverTheCropStageTheStageKeepsTheKeys)
+{
+    std::optional<LiveDesktop::Frame> window;
+    ASSERT_TRUE(cropTheFirstOfSixInTheGrid(window));
+    const QImage before = topStrip(*window, QStringLiteral("before"));
+    ASSERT_FALSE(before.isNull());
+
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Right"), QStringLiteral("Right")}));
+    ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+o")}));
+    ASSERT_TRUE(type(window->window, {QStringLiteral("q"), QStringLiteral("z"), QStringLiteral("x")}));
+
+    // The third photograph is the one on the stage, before and after the letters.
+    EXPECT_TRUE(waitFor([&] { return LivePhotos::shows(stageMiddle(*window).value_or(QColor()), LivePhotos::colours[2]); },
+                        10000))
+        << "the stage does not show the third photograph";
+    // The search field is as it was: empty, and nothing else of the strip changed either.
+    EXPECT_TRUE(waitFor([&] { return topStrip(*window, QStringLiteral("after")) == before; }, 3000))
+        << "the letters reached the top strip (see " << desktop.path(QStringLiteral("after.png")).toStdString() << ")";
+    // And the arrows still step: Right shows the fourth.
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
+    EXPECT_TRUE(waitFor([&] { return LivePhotos::shows(stageMiddle(*window).value_or(QColor()), LivePhotos::colours[3]); },
+                        10000));
+}
+
+// A menu opened and closed with Escape over an open picture takes that Escape alone: the keyboard
+// is the stage's again at once (an arrow steps to the next picture, not along the menu bar's
+// titles), and the next Escape closes the stage. The crop stage has closed once the menu bar has
+// lost its Crop menu; the split preview once Space shows Quick Look on the batch (over an open
+// picture it shows none).
+TEST_F(KeyboardLiveTest, AMenuClosedWithEscapeOverTheCropStageTakesThatEscapeOnly)
+{
+    std::optional<LiveDesktop::Frame> window;
+    ASSERT_TRUE(cropTheFirstOfSixInTheGrid(window));
+    const QString cropping = desktop.helper({QStringLiteral("bar"), window->window}).out;
+    const LiveDesktop::Answer menu =
+        desktop.helper({QStringLiteral("menu"), window->window, QStringLiteral("0"), QStringLiteral("Escape")});
+    ASSERT_EQ(menu.status, 0) << menu.err.toStdString();
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
+    EXPECT_TRUE(waitFor([&] { return LivePhotos::shows(stageMiddle(*window).value_or(QColor()), LivePhotos::colours[1]); },
+                        10000))
+        << "Right after the menu did not reach the crop stage";
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Escape")}));
+    const QString closed = QString::number(cropping.toInt() - 1);
+    EXPECT_TRUE(waitFor([&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == closed; }, 10000))
+        << "one Escape after the menu's did not close the crop stage";
+}
+
+TEST_F(KeyboardLiveTest, AMenuClosedWithEscapeOverTheSplitPreviewTakesThatEscapeOnly)
+{
+    const std::optional<LiveDesktop::Frame> window =
+        start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + photographs(3));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    const QString second = LivePhotos::hex(LivePhotos::colours[1]);
+    const LiveDesktop::Answer tile = desktop.helper({QStringLiteral("find"), window->window, second, QStringLiteral("2000")});
+    ASSERT_EQ(tile.status, 0) << "the second photograph's tile never showed";
+    // Picked with Ctrl, shown by Before / After's key.
+    const QStringList at = tile.out.split(QLatin1Char(' '));
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, at[0], at[1], QStringLiteral("ctrl")}).status, 0);
+    ASSERT_TRUE(type(window->window, {QStringLiteral("ctrl+backslash")}));
+    // The preview fills the stage with it: more than any tile holds.
+    ASSERT_EQ(desktop.helper({QStringLiteral("find"), window->window, second, QStringLiteral("250000")}).status, 0)
+        << "the split preview never showed the second photograph";
+
+    const LiveDesktop::Answer menu =
+        desktop.helper({QStringLiteral("menu"), window->window, QStringLiteral("2"), QStringLiteral("Escape")});
+    ASSERT_EQ(menu.status, 0) << menu.err.toStdString();
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Escape")}));
+    EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("photo-2.jpg")));
 }
 
 }

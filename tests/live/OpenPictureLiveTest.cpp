@@ -1,0 +1,224 @@
+// The stage of one open picture in the real window, used as a person uses it: rows clicked and
+// keys typed by XTest, what the stage shows read back from the X server's pixels, the crop bar's
+// pop-ups read back as the windows the server maps.
+
+#include "LiveDesktop.h"
+#include "LivePhotos.h"
+
+#include "support/PictureFixtures.h"
+#include "support/WaitFor.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The failure block's dot: the "danger" colour of the dark palette.
+const QString dangerRed = QStringLiteral("ff453a");
+// The crop bar's Apply: the confirm green it is filled with.
+const QColor confirmGreen(52, 199, 89);
+
+class OpenPictureLiveTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (tessary.state() != QProcess::NotRunning) {
+            tessary.kill();
+            tessary.waitForFinished(5000);
+        }
+    }
+
+    // A desktop of `screen`, Tessary in the list layout on `files` (made by `pictures` once the
+    // desktop's folders are there), its window once it fills the work area and the run has ended.
+    std::optional<LiveDesktop::Frame> startInTheList(QSize screen, const std::function<QStringList()>& pictures)
+    {
+        if (const QString failure = desktop.start(screen); !failure.isEmpty()) {
+            ADD_FAILURE() << failure.toStdString();
+            return std::nullopt;
+        }
+        desktop.setPreferences(R"({"layout": "list"})");
+        desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures());
+        EXPECT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
+        return desktop.window(QStringLiteral("Tessary"), true);
+    }
+
+    QStringList photographs(int count) { return LivePhotos::write(desktop.pictures(), count); }
+
+    // How many pixels of the window are near `hex` now, and where their middle is.
+    struct Found
+    {
+        QPoint at;
+        long count = -1;
+    };
+    Found find(const LiveDesktop::Frame& window, const QString& hex, long atLeast = 0)
+    {
+        const LiveDesktop::Answer answer = desktop.helper({QStringLiteral("find"), window.window, hex, QString::number(atLeast)});
+        const QStringList fields = answer.out.split(QLatin1Char(' '));
+        if (fields.size() != 3)
+            return {};
+        return {QPoint(fields[0].toInt(), fields[1].toInt()), answer.status == 0 ? fields[2].toLong() : -1};
+    }
+
+    bool type(const LiveDesktop::Frame& window, const QStringList& combos)
+    {
+        const LiveDesktop::Answer typed = desktop.helper(QStringList{QStringLiteral("keys"), window.window} + combos);
+        EXPECT_EQ(typed.status, 0) << typed.err.toStdString();
+        return typed.status == 0;
+    }
+
+    // The window's own area (without the frame), in root coordinates.
+    QRect client(const LiveDesktop::Frame& window)
+    {
+        const QStringList fields = desktop.helper({QStringLiteral("client"), window.window}).out.split(QLatin1Char(' '));
+        return fields.size() == 4 ? QRect(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt())
+                                  : QRect();
+    }
+
+    QImage grab(const QRect& area, const QString& name)
+    {
+        const QString file = desktop.path(name + QStringLiteral(".png"));
+        const LiveDesktop::Answer grabbed =
+            desktop.helper({QStringLiteral("grab"), QString::number(area.x()), QString::number(area.y()),
+                            QString::number(area.width()), QString::number(area.height()), file});
+        return grabbed.status == 0 ? QImage(file) : QImage();
+    }
+
+    // Clicks at `at` and waits for a pop-up at least `minimumWidth` wide; its root rectangle.
+    QRect popUp(QPoint at, int minimumWidth)
+    {
+        const LiveDesktop::Answer opened = desktop.helper(
+            {QStringLiteral("popup"), QString::number(at.x()), QString::number(at.y()), QString::number(minimumWidth)});
+        EXPECT_EQ(opened.status, 0) << opened.err.toStdString();
+        const QStringList fields = opened.out.split(QLatin1Char(' '));
+        return fields.size() == 4 ? QRect(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt())
+                                  : QRect();
+    }
+
+    void turnPanelAndGuideMenuStayOnScreen(QSize screen);
+
+    LiveDesktop desktop;
+    QProcess tessary;
+};
+
+// An open picture's stage speaks only of that picture: the broken file of the batch has its block
+// over its own stage, never over a good picture's.
+TEST_F(OpenPictureLiveTest, TheStageOfAGoodPictureShowsNoOtherFilesFailureBlock)
+{
+    const std::optional<LiveDesktop::Frame> window = startInTheList(QSize(1600, 1000), [this] {
+        QStringList files = photographs(3);
+        // A JPEG cut short, as a copy that broke off.
+        const QString cut = desktop.pictures() + QStringLiteral("/cut-short.jpg");
+        QFile whole(files[0]);
+        if (whole.open(QIODevice::ReadOnly))
+            PictureFixtures::write(cut, whole.read(whole.size() / 3));
+        files.insert(2, cut);
+        return files;
+    });
+    ASSERT_TRUE(window);
+
+    // The first row picked (a click beside its thumbnail), opened by Before / After's key.
+    const Found row = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
+    ASSERT_GT(row.count, 0) << "the first photograph's row never showed";
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, QString::number(row.at.x() + 200),
+                              QString::number(row.at.y())}).status, 0);
+    ASSERT_TRUE(type(*window, {QStringLiteral("ctrl+backslash")}));
+    ASSERT_GT(find(*window, LivePhotos::hex(LivePhotos::colours[0]), 250000).count, 0)
+        << "the split preview never showed the first photograph";
+    // Its own stage: no block with a red dot over it (a block's dot is about a hundred pixels).
+    EXPECT_LT(find(*window, dangerRed).count, 20) << "a failure block stands over the good picture";
+
+    // Two steps on, the broken file's stage has its block.
+    ASSERT_TRUE(type(*window, {QStringLiteral("Right"), QStringLiteral("Right")}));
+    EXPECT_GT(find(*window, dangerRed, 60).count, 0) << "the broken file's own stage shows no failure block";
+    // One more, the last photograph: no block again.
+    ASSERT_TRUE(type(*window, {QStringLiteral("Right")}));
+    ASSERT_GT(find(*window, LivePhotos::hex(LivePhotos::colours[2]), 250000).count, 0)
+        << "the split preview never showed the last photograph";
+    EXPECT_LT(find(*window, dangerRed).count, 20) << "the broken file's block stayed over the next picture";
+}
+
+// The crop bar lies along the window's foot in the list layout: its turn panel and its guide menu
+// open above it, inside the screen's work area, the panel's beak on its lower edge touching the
+// control.
+void OpenPictureLiveTest::turnPanelAndGuideMenuStayOnScreen(QSize screen)
+{
+    const std::optional<LiveDesktop::Frame> window = startInTheList(screen, [this] { return photographs(3); });
+    ASSERT_TRUE(window);
+    // A click on the first row's thumbnail opens its crop; the menu bar then has its Crop menu.
+    const Found thumbnail = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
+    ASSERT_GT(thumbnail.count, 0) << "the first photograph's row never showed";
+    const QString menus = desktop.helper({QStringLiteral("bar"), window->window}).out;
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, QString::number(thumbnail.at.x()),
+                              QString::number(thumbnail.at.y())}).status, 0);
+    const QString cropping = QString::number(menus.toInt() + 1);
+    ASSERT_TRUE(waitFor([&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == cropping; }, 20000))
+        << "the crop stage never opened";
+
+    // The bar's Apply, found by its green in the strip along the window's foot once the bar has
+    // come in (two reads alike: it enters as a fading picture that takes no clicks); the turn
+    // control lies 136 to its left (guide menu, apply-to-all, two rules and their gaps between),
+    // the guide menu 38 right of the turn control.
+    const QRect own = client(*window);
+    ASSERT_TRUE(own.isValid());
+    const QRect foot(own.left(), own.bottom() + 1 - 44, own.width() - 301, 44);
+    QPoint apply;
+    QImage previous;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage strip = grab(foot, QStringLiteral("foot"));
+            const bool settled = !strip.isNull() && strip == previous;
+            previous = strip;
+            if (!settled)
+                return false;
+            long sumX = 0, sumY = 0, count = 0;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x)
+                    if (LivePhotos::shows(strip.pixelColor(x, y), confirmGreen)) {
+                        sumX += x;
+                        sumY += y;
+                        ++count;
+                    }
+            if (count < 300)
+                return false;
+            apply = foot.topLeft() + QPoint(int(sumX / count), int(sumY / count));
+            return true;
+        },
+        10000))
+        << "no crop bar along the window's foot";
+    const QPoint turn = apply - QPoint(136, 0);
+    const int barTop = apply.y() - 16;
+
+    const QRect panel = popUp(turn, 200);
+    ASSERT_TRUE(panel.isValid());
+    EXPECT_TRUE(window->area.contains(panel)) << "the turn panel at " << panel.x() << "," << panel.y() << " "
+                                              << panel.width() << "x" << panel.height() << " leaves the work area";
+    EXPECT_LE(panel.bottom(), barTop) << "the turn panel does not stand above the bar";
+    // Its beak's tip on the control's top edge.
+    EXPECT_GE(panel.bottom(), barTop - 2) << "the turn panel stands apart from its control";
+    EXPECT_TRUE(panel.left() < turn.x() && turn.x() < panel.right()) << "the turn panel is not over its control";
+    grab(panel, QStringLiteral("panel"));
+    ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
+
+    const QRect menu = popUp(turn + QPoint(38, 0), 80);
+    ASSERT_TRUE(menu.isValid());
+    EXPECT_TRUE(window->area.contains(menu)) << "the guide menu leaves the work area";
+    EXPECT_LE(menu.bottom(), barTop) << "the guide menu does not open above the bar";
+    ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
+}
+
+TEST_F(OpenPictureLiveTest, TheCropBarsPopUpsOpenAboveItInsideA1280By720Screen)
+{
+    turnPanelAndGuideMenuStayOnScreen(QSize(1280, 720));
+}
+
+TEST_F(OpenPictureLiveTest, TheCropBarsPopUpsOpenAboveItInsideA1600By1000Screen)
+{
+    turnPanelAndGuideMenuStayOnScreen(QSize(1600, 1000));
+}
+
+}
