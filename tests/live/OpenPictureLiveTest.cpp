@@ -159,39 +159,43 @@ void OpenPictureLiveTest::turnPanelAndGuideMenuStayOnScreen(QSize screen)
     ASSERT_TRUE(waitFor([&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == cropping; }, 20000))
         << "the crop stage never opened";
 
-    // The bar's Apply, found by its green in the strip along the window's foot once the bar has
-    // come in (two reads alike: it enters as a fading picture that takes no clicks); the turn
-    // control lies 136 to its left (guide menu, apply-to-all, two rules and their gaps between),
-    // the guide menu 38 right of the turn control.
+    // The bar's Apply, found by its green in the strip along the window's foot once the strip
+    // holds still (two reads alike: the bar comes in as a fading picture that takes no clicks, and
+    // the strip may move it meanwhile); the turn control lies 136 to its left (guide menu,
+    // apply-to-all, two rules and their gaps between), the guide menu 38 right of the turn control.
     const QRect own = client(*window);
     ASSERT_TRUE(own.isValid());
     const QRect foot(own.left(), own.bottom() + 1 - 44, own.width() - 301, 44);
-    QPoint apply;
-    QImage previous;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const QImage strip = grab(foot, QStringLiteral("foot"));
-            const bool settled = !strip.isNull() && strip == previous;
-            previous = strip;
-            if (!settled)
-                return false;
-            long sumX = 0, sumY = 0, count = 0;
-            for (int y = 0; y < strip.height(); ++y)
-                for (int x = 0; x < strip.width(); ++x)
-                    if (LivePhotos::shows(strip.pixelColor(x, y), confirmGreen)) {
-                        sumX += x;
-                        sumY += y;
-                        ++count;
-                    }
-            if (count < 300)
-                return false;
-            apply = foot.topLeft() + QPoint(int(sumX / count), int(sumY / count));
-            return true;
-        },
-        10000))
-        << "no crop bar along the window's foot";
-    const QPoint turn = apply - QPoint(136, 0);
-    const int barTop = apply.y() - 16;
+    const auto applyButton = [&]() -> std::optional<QPoint> {
+        std::optional<QPoint> apply;
+        QImage previous;
+        waitFor(
+            [&] {
+                const QImage strip = grab(foot, QStringLiteral("foot"));
+                const bool settled = !strip.isNull() && strip == previous;
+                previous = strip;
+                if (!settled)
+                    return false;
+                long sumX = 0, sumY = 0, count = 0;
+                for (int y = 0; y < strip.height(); ++y)
+                    for (int x = 0; x < strip.width(); ++x)
+                        if (LivePhotos::shows(strip.pixelColor(x, y), confirmGreen)) {
+                            sumX += x;
+                            sumY += y;
+                            ++count;
+                        }
+                if (count < 300)
+                    return false;
+                apply = foot.topLeft() + QPoint(int(sumX / count), int(sumY / count));
+                return true;
+            },
+            10000);
+        return apply;
+    };
+    std::optional<QPoint> apply = applyButton();
+    ASSERT_TRUE(apply) << "no crop bar along the window's foot";
+    QPoint turn = *apply - QPoint(136, 0);
+    int barTop = apply->y() - 16;
 
     const QRect panel = popUp(turn, 200);
     ASSERT_TRUE(panel.isValid());
@@ -204,6 +208,10 @@ void OpenPictureLiveTest::turnPanelAndGuideMenuStayOnScreen(QSize screen)
     grab(panel, QStringLiteral("panel"));
     ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
 
+    apply = applyButton();
+    ASSERT_TRUE(apply);
+    turn = *apply - QPoint(136, 0);
+    barTop = apply->y() - 16;
     const QRect menu = popUp(turn + QPoint(38, 0), 80);
     ASSERT_TRUE(menu.isValid());
     EXPECT_TRUE(window->area.contains(menu)) << "the guide menu leaves the work area";
