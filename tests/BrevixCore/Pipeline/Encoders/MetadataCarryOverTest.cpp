@@ -10,7 +10,7 @@ using namespace ImageProperty;
 
 namespace {
 
-QByteArray segment(uchar marker, const QByteArray& payload)
+QByteArray carrySegment(uchar marker, const QByteArray& payload)
 {
     const int length = int(payload.size()) + 2;
     return QByteArray("\xFF", 1) + char(marker) + char(length >> 8) + char(length & 0xFF) + payload;
@@ -23,10 +23,10 @@ const QByteArray kTiff("II*\0\x08\0\0\0\0\0", 10);
 
 TEST(ExifPayloadInJPEG, WalksTheSegmentsUpToTheStartOfScan)
 {
-    const QByteArray exifApp1 = segment(0xE1, QByteArray("Exif\0\0", 6) + kTiff);
-    const QByteArray xmpApp1 = segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>");
-    const QByteArray app0 = segment(0xE0, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
-    const QByteArray scan = segment(0xDA, QByteArray(10, '\0')) + "\x12\x34\xFF\xD9";
+    const QByteArray exifApp1 = carrySegment(0xE1, QByteArray("Exif\0\0", 6) + kTiff);
+    const QByteArray xmpApp1 = carrySegment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>");
+    const QByteArray app0 = carrySegment(0xE0, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+    const QByteArray scan = carrySegment(0xDA, QByteArray(10, '\0')) + "\x12\x34\xFF\xD9";
     struct Case {
         const char* name;
         QByteArray jpeg;
@@ -37,8 +37,8 @@ TEST(ExifPayloadInJPEG, WalksTheSegmentsUpToTheStartOfScan)
         { "after JFIF and an XMP APP1", kSoi + app0 + xmpApp1 + exifApp1 + scan, kTiff },
         { "only after the scan starts", kSoi + app0 + scan + exifApp1, std::nullopt },
         { "none at all", kSoi + app0 + scan, std::nullopt },
-        { "an Exif header and nothing after it", kSoi + segment(0xE1, QByteArray("Exif\0\0", 6)) + exifApp1, kTiff },
-        { "Exif without its two zero bytes", kSoi + segment(0xE1, "Exif" + kTiff) + scan, std::nullopt },
+        { "an Exif header and nothing after it", kSoi + carrySegment(0xE1, QByteArray("Exif\0\0", 6)) + exifApp1, kTiff },
+        { "Exif without its two zero bytes", kSoi + carrySegment(0xE1, "Exif" + kTiff) + scan, std::nullopt },
         { "a length running past the end", kSoi + QByteArray("\xFF\xE1\x10\x00Exif\0\0", 10), std::nullopt },
         { "a length below its own two bytes", kSoi + QByteArray("\xFF\xE0\x00\x01", 4) + exifApp1, std::nullopt },
         { "garbage where a marker should be", kSoi + QByteArray("\x00\x11", 2) + exifApp1, std::nullopt },
