@@ -51,9 +51,8 @@ void AboutIcon::paintEvent(QPaintEvent*)
 
     // The glyph may outgrow the tile at large text; it stays centred on it.
     const double glyph = glyphSize();
-    const QImage image = SymbolImage::make(QStringLiteral("arrow.down.to.line"), glyph, Tokens::FontWeight::regular,
-                                           values.colors().onBrand(), devicePixelRatioF());
-    painter.drawImage(QRectF((edge - glyph) / 2, (edge - glyph) / 2, glyph, glyph), image);
+    SymbolImage::paint(painter, QStringLiteral("arrow.down.to.line"), QRectF((edge - glyph) / 2, (edge - glyph) / 2, glyph, glyph),
+                       Tokens::FontWeight::regular, values.colors().onBrand());
 
     QPainterPath rim;
     rim.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);

@@ -18,10 +18,8 @@ void PickMark::paint(QPainter& p, const QRectF& r, bool on, const QColor& green)
     p.setPen(QPen(on ? green : QColor(Qt::white), 2));
     p.drawEllipse(r.adjusted(1, 1, -1, -1));
     if (on) {
-        const QImage tick = SymbolImage::make(QStringLiteral("checkmark"), r.width() / 2, Tokens::FontWeight::semibold,
-                                              Qt::white, p.device()->devicePixelRatioF());
-        if (!tick.isNull())
-            p.drawImage(QRectF(r.center() - QPointF(r.width() / 4, r.width() / 4), QSizeF(r.width() / 2, r.width() / 2)), tick);
+        SymbolImage::paintCentred(p, QStringLiteral("checkmark"), r.center(), r.width() / 2, Tokens::FontWeight::semibold,
+                                  Qt::white);
     }
     p.restore();
 }

@@ -61,11 +61,11 @@ QSize OwnSettingsLabelMarker::sizeHint() const
 void OwnSettingsLabelMarker::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintLabel(painter, QPointF(0, 0), m_style, font(), DesignEnvironment::values(this).colors(), devicePixelRatioF());
+    paintLabel(painter, QPointF(0, 0), m_style, font(), DesignEnvironment::values(this).colors());
 }
 
 void OwnSettingsLabelMarker::paintLabel(QPainter& painter, QPointF topLeft, Style style, const UIFont& label,
-                                        const ThemedColor& colours, double ratio)
+                                        const ThemedColor& colours)
 {
     const bool tag = style == Style::tag;
     const QColor ink = tag ? colours.accent() : QColor(Qt::white);
@@ -79,8 +79,7 @@ void OwnSettingsLabelMarker::paintLabel(QPainter& painter, QPointF topLeft, Styl
     ControlPaint::strokeInside(painter, box, radius, 1,
                                faded(ink, tag ? OwnSettingsTag::outlineOpacity : OwnSettingsChip::outlineOpacity));
     const double middle = box.height() / 2;
-    const QImage symbol = SymbolImage::make(glyph, side, Tokens::FontWeight::semibold, ink, ratio);
-    painter.drawImage(QRectF(leading, middle - side / 2, side, side), symbol);
+    SymbolImage::paint(painter, glyph, QRectF(leading, middle - side / 2, side, side), Tokens::FontWeight::semibold, ink);
     painter.setPen(ink);
     label.draw(painter, QPointF(leading + side + spacing, middle + (label.ascent() - label.descent()) / 2), word());
     painter.restore();
@@ -102,7 +101,7 @@ UIFont chipLabel(double textScalePercent)
 QRectF OwnSettingsChip::paint(QPainter& painter, QPointF topLeft, double textScalePercent, const ThemedColor& colours)
 {
     const UIFont label = chipLabel(textScalePercent);
-    paintLabel(painter, topLeft, Style::chip, label, colours, painter.device()->devicePixelRatioF());
+    paintLabel(painter, topLeft, Style::chip, label, colours);
     return QRectF(topLeft, idealSize(label));
 }
 

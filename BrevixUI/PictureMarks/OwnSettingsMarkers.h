@@ -41,7 +41,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     static QSizeF idealSize(const UIFont& label);
     static void paintLabel(QPainter& painter, QPointF topLeft, Style style, const UIFont& label,
-                           const ThemedColor& colours, double ratio);
+                           const ThemedColor& colours);
 
 private:
     QSizeF idealSize() const;

@@ -20,13 +20,9 @@ using Weight = Tokens::FontWeight;
 
 constexpr double selectBoxSide = 16;
 
-void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, double size, const QColor& colour,
-                double dpr)
+void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, double size, const QColor& colour)
 {
-    const QImage image = SymbolImage::make(name, size, Weight::semibold, colour, dpr);
-    if (image.isNull())
-        return;
-    painter.drawImage(QRectF(box.center().x() - size / 2, box.center().y() - size / 2, size, size), image);
+    SymbolImage::paintCentred(painter, name, box.center(), size, Weight::semibold, colour);
 }
 
 }
@@ -196,7 +192,6 @@ void QueueListHead::paintEvent(QPaintEvent*)
     const QueueListHeadPlan p = plan();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double dpr = devicePixelRatioF();
 
     // The totals line, centred across the head.
     const UIFont figure = figureFont();
@@ -220,7 +215,7 @@ void QueueListHead::paintEvent(QPaintEvent*)
     if (p.selectBox) {
         const QColor ink = p.selectBox->green ? BrevixTokens::controlOn() : colours(QStringLiteral("text2"));
         drawSymbol(painter, p.selectBox->symbol, QRectF(0, top, QueueColumns::tickBox, QueueListHeadPlan::headingsHeight),
-                   selectBoxSide, ink, dpr);
+                   selectBoxSide, ink);
     }
     const UIFont font = headingFont();
     const QColor rule = colours(QStringLiteral("borderStrong"));
@@ -241,7 +236,7 @@ void QueueListHead::paintEvent(QPaintEvent*)
             QColor arrowInk = ink;
             arrowInk.setAlphaF(float(arrowInk.alphaF() * heading.arrowOpacity));
             const double arrowSize = TextScale::appFont(QueueListHeadPlan::arrowFont, Weight::semibold, false, m_store).pixelSize();
-            drawSymbol(painter, *heading.arrow, heading.arrowBox.translated(0, top), arrowSize, arrowInk, dpr);
+            drawSymbol(painter, *heading.arrow, heading.arrowBox.translated(0, top), arrowSize, arrowInk);
         }
     }
     // The hairline under the headings, across the full width.

@@ -104,9 +104,8 @@ void RailUseBatchButton::paintEvent(QPaintEvent*)
     const UIFont f = font();
     const double side = f.pixelSize();
     const double middle = height() / 2.0;
-    const QImage symbol =
-        SymbolImage::make(QStringLiteral("arrow.uturn.backward"), side, Tokens::FontWeight::semibold, ink, devicePixelRatioF());
-    painter.drawImage(QRectF(0, middle - side / 2, side, side), symbol);
+    SymbolImage::paint(painter, QStringLiteral("arrow.uturn.backward"), QRectF(0, middle - side / 2, side, side),
+                       Tokens::FontWeight::semibold, ink);
     ControlPaint::textLine(painter, f, QRectF(side + spacing, 0, width() - side - spacing, height()), text(), ink, false);
     if (hasFocus())
         ControlPaint::focusRing(painter, rect(), 4, ink);

@@ -263,9 +263,8 @@ void CustomPresetPills::paintEvent(QPaintEvent*)
             ControlPaint::fillRounded(painter, button, button.width() / 2, colors(QStringLiteral("danger")));
             const double side = wordFont(8).pixelSize();
             // The heaviest stroke the design kit has stands in for bold.
-            const QImage mark = SymbolImage::make(QStringLiteral("xmark"), side, Tokens::FontWeight::semibold, Qt::white,
-                                                  std::max(2.0, devicePixelRatioF()));
-            painter.drawImage(QRectF(button.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), mark);
+            SymbolImage::paintCentred(painter, QStringLiteral("xmark"), button.center(), side,
+                                      Tokens::FontWeight::semibold, Qt::white);
         }
     }
 }

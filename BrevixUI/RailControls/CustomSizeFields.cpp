@@ -98,10 +98,7 @@ CustomSizeFields::CustomSizeFields(qint64 width, qint64 height, RailBinding<bool
                                                             false, m_store)
                                              .pixelSize());
             const QColor ink = layout.linkInInk ? colors.accent() : colors(quietToken);
-            const QImage symbol = SymbolImage::make(QStringLiteral("link"), size, Tokens::FontWeight::medium, ink,
-                                                    painter.device()->devicePixelRatioF());
-            const QRectF where(box.center() - QPointF(size / 2, size / 2), QSizeF(size, size));
-            painter.drawImage(where, symbol);
+            SymbolImage::paintCentred(painter, QStringLiteral("link"), box.center(), size, Tokens::FontWeight::medium, ink);
         },
         this);
     m_link->setCheckable(true);

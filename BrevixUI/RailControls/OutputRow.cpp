@@ -286,9 +286,8 @@ void OutputIncludeBox::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(m_dimmed ? OutputRow::offOpacity : 1.0);
     const QColor ink = isChecked() ? BrevixTokens::successGreen() : colors(QStringLiteral("text2"));
-    const QImage glyph = SymbolImage::make(isChecked() ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
-                                           OutputRow::boxSide, Tokens::FontWeight::regular, ink, deviceRatio(this));
-    painter.drawImage(QRectF(0, 0, OutputRow::boxSide, OutputRow::boxSide), glyph);
+    SymbolImage::paint(painter, isChecked() ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
+                       QRectF(0, 0, OutputRow::boxSide, OutputRow::boxSide), Tokens::FontWeight::regular, ink);
 }
 
 OutputRemoveButton::OutputRemoveButton(QWidget* parent) : QAbstractButton(parent)
@@ -311,7 +310,6 @@ void OutputRemoveButton::paintEvent(QPaintEvent*)
     ControlPaint::fillRounded(painter, circle, OutputRow::removeSide / 2.0, colors(QStringLiteral("danger")));
     const double side = 8;
     // The heaviest stroke the design kit has stands in for bold.
-    const QImage mark = SymbolImage::make(QStringLiteral("xmark"), side, Tokens::FontWeight::semibold, Qt::white,
-                                          deviceRatio(this));
-    painter.drawImage(QRectF(circle.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), mark);
+    SymbolImage::paintCentred(painter, QStringLiteral("xmark"), circle.center(), side, Tokens::FontWeight::semibold,
+                              Qt::white);
 }

@@ -135,9 +135,8 @@ void SaveButton::paintEvent(QPaintEvent*)
     const QString shown = title.elided(text(), Qt::ElideRight, room);
     const double labelWidth = glyphSide + spacing + title.advance(shown);
     const double left = box.center().x() - labelWidth / 2;
-    const QImage glyph = SymbolImage::make(QString::fromLatin1(symbol), glyphSide, Tokens::FontWeight::semibold, ink,
-                                           painter.device()->devicePixelRatioF());
-    painter.drawImage(QRectF(left, box.center().y() - glyphSide / 2, glyphSide, glyphSide), glyph);
+    SymbolImage::paint(painter, QString::fromLatin1(symbol), QRectF(left, box.center().y() - glyphSide / 2, glyphSide, glyphSide),
+                       Tokens::FontWeight::semibold, ink);
     painter.setPen(ink);
     title.draw(painter, QPointF(left + glyphSide + spacing, box.center().y() - title.height() / 2 + title.ascent()), shown);
 

@@ -108,16 +108,13 @@ void SettingsPaneList::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), colors(QStringLiteral("well")));
-    const double ratio = devicePixelRatioF();
     const double glyph = layout.font.pixelSize();
     for (const SettingsPaneRowPlan& row : layout.rows) {
         if (const std::optional<QColor> fill = settingsRowFill(row, colors))
             ControlPaint::fillRounded(painter, row.rect, SettingsFrame::rowRadius, *fill);
         const QColor ink = settingsRowInk(row, colors);
-        const QImage symbol = SymbolImage::make(SettingsPanes::symbol(row.pane), glyph, Tokens::FontWeight::regular, ink,
-                                                ratio);
-        if (!symbol.isNull())
-            painter.drawImage(QRectF(row.symbol.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)), symbol);
+        SymbolImage::paintCentred(painter, SettingsPanes::symbol(row.pane), row.symbol.center(), glyph,
+                                  Tokens::FontWeight::regular, ink);
         painter.setPen(ink);
         layout.font.draw(painter, row.titleBaseline, row.title);
         if (hasFocus() && row.selected)

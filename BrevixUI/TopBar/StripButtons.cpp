@@ -165,9 +165,7 @@ void StripButton::paintEvent(QPaintEvent*)
     const QColor ink = colors(l.labelToken);
     if (m_kind == Kind::glyph) {
         const double side = labelFont().pixelSize();
-        const QImage image = SymbolImage::make(m_symbol, side,
-                                               Tokens::FontWeight::medium, ink, painter.device()->devicePixelRatioF());
-        painter.drawImage(QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), image);
+        SymbolImage::paintCentred(painter, m_symbol, box.center(), side, Tokens::FontWeight::medium, ink);
     } else {
         ControlPaint::textLine(painter, labelFont(), box, text(), ink, true);
     }

@@ -90,11 +90,10 @@ void WatermarkActionIcon::paintEvent(QPaintEvent*)
         ControlPaint::fillRounded(painter, box, radius, fill);
     }
     const double glyph = TextScale::appFont(glyphSize, Tokens::FontWeight::regular, false, store()).pixelSize();
-    const QImage image = SymbolImage::make(m_symbol, glyph, Tokens::FontWeight::regular, glyphColor(),
-                                           painter.device()->devicePixelRatioF());
     // Disabled, the glyph is dimmed as the platform dims a plain button.
     painter.setOpacity(!isEnabled() ? 0.4 : isDown() ? 0.7 : 1);
-    painter.drawImage(QRectF(edge / 2 - glyph / 2, edge / 2 - glyph / 2, glyph, glyph), image);
+    SymbolImage::paint(painter, m_symbol, QRectF(edge / 2 - glyph / 2, edge / 2 - glyph / 2, glyph, glyph),
+                       Tokens::FontWeight::regular, glyphColor());
     painter.setOpacity(1);
     if (hasFocus())
         ControlPaint::focusRing(painter, box, radius, colors.accent());

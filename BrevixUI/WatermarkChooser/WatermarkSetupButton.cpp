@@ -91,9 +91,8 @@ void WatermarkSetupButton::paintEvent(QPaintEvent*)
     const double textWidth = std::min(words.advance(text()), std::max(0.0, box.width() - glyph - spacing - 16));
     const double left = box.center().x() - (glyph + spacing + textWidth) / 2;
     painter.setOpacity(base * (isDown() ? 0.7 : 1));
-    const QImage image = SymbolImage::make(QStringLiteral("plus.circle"), glyph, Tokens::FontWeight::regular,
-                                           colors(QStringLiteral("text2")), painter.device()->devicePixelRatioF());
-    painter.drawImage(QRectF(left, box.center().y() - glyph / 2, glyph, glyph), image);
+    SymbolImage::paint(painter, QStringLiteral("plus.circle"), QRectF(left, box.center().y() - glyph / 2, glyph, glyph),
+                       Tokens::FontWeight::regular, colors(QStringLiteral("text2")));
     ControlPaint::textLine(painter, words, QRectF(left + glyph + spacing, 0, textWidth, buttonHeight),
                            words.elided(text(), Qt::ElideRight, textWidth), colors(QStringLiteral("text1")), false);
     painter.setOpacity(1);

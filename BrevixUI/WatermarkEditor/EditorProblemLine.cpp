@@ -136,8 +136,7 @@ void EditorProblemLine::paintEvent(QPaintEvent*)
     const double glyph = TextScale::appFont(textSize, Tokens::FontWeight::semibold, false, m_store).pixelSize();
     const double firstBaseline = lines.lines.isEmpty() ? words.ascent() : lines.lines.constFirst().baseline;
     const double middle = spaceAbove + firstBaseline - words.ascent() + words.height() / 2;
-    const QImage image = SymbolImage::make(QString::fromLatin1(symbol), glyph, Tokens::FontWeight::semibold, ink,
-                                           painter.device()->devicePixelRatioF());
-    painter.drawImage(QRectF(0, middle - glyph / 2, glyph, glyph), image);
+    SymbolImage::paint(painter, QString::fromLatin1(symbol), QRectF(0, middle - glyph / 2, glyph, glyph),
+                       Tokens::FontWeight::semibold, ink);
     lines.paint(painter, QPointF(words.pixelSize() + spacing, spaceAbove), ink);
 }

@@ -42,9 +42,7 @@ void TurnButton::paintEvent(QPaintEvent*)
     const QRectF box(0, 0, width, height);
     ControlPaint::fillRounded(painter, box, radius, fillColor());
     const double glyph = glyphSize();
-    const QImage image = SymbolImage::make(m_symbol, glyph, Tokens::FontWeight::medium, glyphColor(),
-                                           painter.device()->devicePixelRatioF());
-    painter.drawImage(QRectF(box.center().x() - glyph / 2, box.center().y() - glyph / 2, glyph, glyph), image);
+    SymbolImage::paintCentred(painter, m_symbol, box.center(), glyph, Tokens::FontWeight::medium, glyphColor());
     if (hasFocus())
         ControlPaint::focusRing(painter, box, radius, DesignEnvironment::values(this).colors().accent());
 }

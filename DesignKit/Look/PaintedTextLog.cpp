@@ -40,10 +40,10 @@ bool isOpen()
     return log().open;
 }
 
-void add(const QPainter& painter, const QString& text, const QRectF& ink, double pixelSize)
+namespace {
+
+PaintedText entryOf(const QPainter& painter, const QString& text, const QRectF& ink, double pixelSize)
 {
-    if (!log().open)
-        return;
     PaintedText entry;
     entry.text = text;
     entry.ink = painter.deviceTransform().mapRect(ink);
@@ -57,6 +57,23 @@ void add(const QPainter& painter, const QString& text, const QRectF& ink, double
     if (painter.hasClipping())
         room &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
     entry.room = room;
+    return entry;
+}
+
+}
+
+void add(const QPainter& painter, const QString& text, const QRectF& ink, double pixelSize)
+{
+    if (log().open)
+        log().texts.append(entryOf(painter, text, ink, pixelSize));
+}
+
+void addGlyph(const QPainter& painter, const QString& name, const QRectF& square)
+{
+    if (!log().open)
+        return;
+    PaintedText entry = entryOf(painter, name, square, square.width());
+    entry.glyph = true;
     log().texts.append(entry);
 }
 

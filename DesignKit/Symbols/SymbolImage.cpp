@@ -1,5 +1,6 @@
 #include "DesignKit/Symbols/SymbolImage.h"
 
+#include "DesignKit/Look/PaintedTextLog.h"
 #include "DesignKit/Symbols/SymbolTable.h"
 
 #include <QCache>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace SymbolImage {
@@ -104,6 +106,34 @@ QImage make(const QString& name, double size, Tokens::FontWeight weight, const Q
         made.insert(key, new QImage(image), image.sizeInBytes());
     }
     return image;
+}
+
+bool paint(QPainter& painter, const QString& name, const QRectF& square, Tokens::FontWeight weight,
+           const QColor& color)
+{
+    const QTransform device = painter.deviceTransform();
+    const bool plain = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22();
+    const double scale = plain ? device.m11() : painter.device()->devicePixelRatioF();
+    QRectF target = square;
+    double pixels = square.width() * scale;
+    if (plain) {
+        // The square's corner on a device pixel and its side a whole number of them.
+        const QPointF corner = device.map(square.topLeft());
+        pixels = std::max(1.0, std::round(pixels));
+        target = device.inverted().mapRect(QRectF(std::round(corner.x()), std::round(corner.y()), pixels, pixels));
+    }
+    const QImage image = make(name, square.width(), weight, color, pixels / square.width());
+    if (image.isNull())
+        return false;
+    painter.drawImage(target, image);
+    PaintedTextLog::addGlyph(painter, name, target);
+    return true;
+}
+
+bool paintCentred(QPainter& painter, const QString& name, QPointF centre, double size, Tokens::FontWeight weight,
+                  const QColor& color)
+{
+    return paint(painter, name, QRectF(centre - QPointF(size / 2, size / 2), QSizeF(size, size)), weight, color);
 }
 
 }

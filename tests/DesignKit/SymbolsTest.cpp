@@ -1,9 +1,13 @@
+#include "DesignKit/Look/PaintedTextLog.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "DesignKit/Symbols/SymbolTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -112,4 +116,34 @@ TEST(SymbolImage, UnknownNamesAndUnusableSizesGiveNoImage)
             << size;
 }
 
+}
+
+TEST(SymbolImage, PaintedOnWholeDevicePixelsAndRecorded)
+{
+    // A square at a fractional place and size lands on whole pixels, at 1x and 2x, and the
+    // layout log hears of it.
+    for (const double ratio : {1.0, 2.0}) {
+        QImage canvas(QSize(40, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        PaintedTextLog::open();
+        ASSERT_TRUE(SymbolImage::paint(painter, QStringLiteral("info.circle"), QRectF(3.3, 4.6, 16.5, 16.5),
+                                       FontWeight::regular, Qt::black));
+        EXPECT_FALSE(SymbolImage::paint(painter, QStringLiteral("no.such.symbol"), QRectF(0, 0, 10, 10),
+                                        FontWeight::regular, Qt::black));
+        const QList<PaintedText> drawn = PaintedTextLog::close();
+        painter.end();
+        ASSERT_EQ(drawn.size(), 1);
+        EXPECT_TRUE(drawn.first().glyph);
+        const QRectF square = drawn.first().ink;
+        for (const double edge : {square.left(), square.top(), square.width(), square.height()})
+            EXPECT_DOUBLE_EQ(edge, std::round(edge)) << ratio;
+        EXPECT_NEAR(square.width(), 16.5 * ratio, 0.5);
+        // Nothing inked outside the square laid on the grid.
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (qAlpha(canvas.pixel(x, y)) > 0)
+                    EXPECT_TRUE(square.contains(QPointF(x + 0.5, y + 0.5))) << x << "," << y;
+    }
 }
