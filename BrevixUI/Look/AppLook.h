@@ -2,7 +2,8 @@
 // menus marking choices with a check, MenuMarks)
 // with the palette of the application's theme and the UI font, and the design environment's application-wide
 // theme, scheme, reduced motion and reduced transparency. Applies at once, and again whenever
-// "appearance", "accent" or "useSystemAccent" change or the desktop's look does.
+// "appearance", "accent" or "useSystemAccent" change or the desktop's look does. The stock widgets'
+// font (menus, alerts, the file panels, fields) is 13 px at the text size in use, and follows it.
 #pragma once
 
 #include "DesignKit/Theme/ColorScheme.h"
@@ -18,6 +19,10 @@ class AppLook : public QObject {
 
 public:
     static constexpr double defaultFontSize = 13;
+
+    // Gives the stock widgets the UI font at 13 px scaled by the text size of `store` (and the
+    // snapshot mode's override), now and whenever it changes while `context` lives.
+    static void followTextScale(QObject* context, DefaultsStore& store);
 
     AppLook(DefaultsStore& store, DesktopAppearance& desktop, QObject* parent = nullptr);
 

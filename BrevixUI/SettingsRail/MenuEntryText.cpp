@@ -1,5 +1,6 @@
 #include "BrevixUI/SettingsRail/MenuEntryText.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
 
@@ -15,10 +16,16 @@ QString oneLine(const QString& name)
     return line;
 }
 
+int widestIn(const QMenu& menu)
+{
+    const int pixels = QFontInfo(menu.font()).pixelSize();
+    return pixels > 13 ? widest * pixels / 13 : widest;
+}
+
 QString forMenu(const QString& name, const QMenu& menu)
 {
     // Measured before the ampersands are doubled: the menu draws each doubled one as one.
-    const QString elided = QFontMetrics(menu.font()).elidedText(oneLine(name), Qt::ElideRight, widest);
+    const QString elided = QFontMetrics(menu.font()).elidedText(oneLine(name), Qt::ElideRight, widestIn(menu));
     QString entry = elided;
     entry.replace(QLatin1Char('&'), QLatin1String("&&"));
     return entry;

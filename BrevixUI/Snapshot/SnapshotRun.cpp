@@ -6,7 +6,6 @@
 #include "BrevixUI/Snapshot/PreferenceBracket.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
-#include "DesignKit/Look/UIFont.h"
 #include "DesignKit/Tokens/Tokens.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
@@ -37,13 +36,14 @@ std::optional<QString> makeFolder(const QString& folder)
     return std::nullopt;
 }
 
-// Stock widgets in the Fusion style and the UI font, as the application draws them.
-void useApplicationLook()
+// Stock widgets in the Fusion style and the UI font at the text size in use, as the application
+// draws them, for as long as `run` lives.
+void useApplicationLook(QObject& run, DefaultsStore& store)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     MenuMarks::install();
-    QApplication::setFont(UIFont(AppLook::defaultFontSize).widgetFont());
+    AppLook::followTextScale(&run, store);
 }
 
 Snapshotter::Proof renderScene(const Snapshotter::Scene& scene, Snapshotter::SceneContext& context)
@@ -110,9 +110,10 @@ int run(const QString& folder, const QList<Scene>& scenes, const QString& userPr
         err.flush();
         allWritten = false;
     }
-    useApplicationLook();
     const std::unique_ptr<DefaultsStore> store = userValuesCopy(userPreferencesPath);
     const PreferenceCapture capture = stageDefaults(*store);
+    QObject look;
+    useApplicationLook(look, *store);
     SceneContext context{*store, folder};
     for (const Scene& scene : scenes) {
         const WriteOutcome outcome = runOne(scene, context, out, err);
