@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -148,7 +149,7 @@ InfoButton::InfoButton(const QString& label, const ControlHelp& help, std::optio
         return new InfoButtonAccessible(static_cast<QWidget*>(object));
     });
     setObjectName(QStringLiteral("info.") + Guide::slug(label));
-    setFixedSize(int(side), int(side));
+    setFixedSize(sizeHint());
     PointerCursor::attach(this, QCursor(Qt::PointingHandCursor));
     Tip::attach(this, TipContent::exempt(QString::fromLatin1(exemption)), store);
     setAction([this] { setShowing(!isShowing()); });
@@ -221,20 +222,33 @@ QColor InfoButton::glyphColor() const
     return colors(RailInkSurface::quietInkToken(m_surface.value_or(RailInkSurface::of(this))));
 }
 
+double InfoButton::glyphSide() const
+{
+    // An odd number of points: the "i" is a thin upright in the middle of the glyph, and on an
+    // even side it would fall between two pixels of a 1x screen, half inked in each and all but
+    // gone. 11 at 100 %, 13, 17, 19 and 23 at the larger sizes.
+    const double scaled = glyphSize * TextScale::factor(store());
+    return 2 * std::floor(scaled / 2) + 1;
+}
+
 QSize InfoButton::sizeHint() const
 {
-    return {int(side), int(side)};
+    const int square = int(side + glyphSide() - glyphSize);
+    return {square, square};
+}
+
+void InfoButton::textScaleDidChange()
+{
+    setFixedSize(sizeHint());
+    RailButtonBase::textScaleDidChange();
 }
 
 void InfoButton::paintEvent(QPaintEvent*)
 {
-    const UIFont font = TextScale::appFont(glyphSize, Tokens::FontWeight::regular, false, store());
-    const double glyph = font.pixelSize();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QImage image = SymbolImage::make(QString::fromLatin1(symbol), glyph, Tokens::FontWeight::regular, glyphColor(),
-                                           painter.device()->devicePixelRatioF());
-    painter.drawImage(QRectF(QPointF(side / 2 - glyph / 2, side / 2 - glyph / 2), QSizeF(glyph, glyph)), image);
+    SymbolImage::paintCentred(painter, QString::fromLatin1(symbol), QRectF(rect()).center(), glyphSide(),
+                              Tokens::FontWeight::regular, glyphColor());
     if (hasFocus())
-        ControlPaint::focusRing(painter, rect(), side / 2, DesignEnvironment::values(this).colors().accent());
+        ControlPaint::focusRing(painter, rect(), width() / 2.0, DesignEnvironment::values(this).colors().accent());
 }

@@ -1,5 +1,6 @@
 // The ⓘ beside a control's label: the "info.circle" glyph at 11 pt in a 16 × 16 square that takes
-// clicks everywhere, with the pointing hand. A click opens (or closes) a popover above it holding
+// clicks everywhere, with the pointing hand; both grow with the text size, the square keeping its
+// room around the glyph, so the circle is never cut. A click opens (or closes) a popover above it holding
 // the help's InfoPanel; a click elsewhere closes it. The glyph is the accent's ink while the panel
 // is open, "text1" under the pointer, else the quiet ink of its surface (its own when given, else
 // the rail's ink surface). No hover words: the sentence is read on click. Spoken "More about "
@@ -38,6 +39,9 @@ public:
     InfoPanel* panel() const;
     QWidget* popover() const { return m_popover; }
 
+    // The glyph's side at the text size now: the 11 points grown, to an odd number of points.
+    double glyphSide() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -46,6 +50,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void textScaleDidChange() override;
 
 private:
     void open();

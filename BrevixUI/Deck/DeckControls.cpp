@@ -22,9 +22,7 @@ const QString universalGlyph = QStringLiteral("a universal glyph a professional 
 void DeckPaint::symbol(QPainter& painter, const QString& name, QPointF centre, double size, Tokens::FontWeight weight,
                        const QColor& colour)
 {
-    const QImage image = SymbolImage::make(name, size, weight, colour, painter.device()->devicePixelRatioF());
-    if (!image.isNull())
-        painter.drawImage(QRectF(centre - QPointF(size / 2, size / 2), QSizeF(size, size)), image);
+    SymbolImage::paintCentred(painter, name, centre, size, weight, colour);
 }
 
 DeckButton::DeckButton(QSizeF size, Paint paint, QWidget* parent)
@@ -85,18 +83,24 @@ DeckOverlayButton::DeckOverlayButton(QWidget* parent)
     setPaint([](QPainter& p, const DeckButton& b) {
         const auto& self = static_cast<const DeckOverlayButton&>(b);
         const ThemedColor colours = DesignEnvironment::values(&b).colors();
-        const QRectF r(0, 0, side, side);
+        const QRectF r(b.rect());
         if (b.isHovering())
             ControlPaint::fillRounded(p, r, 4, colours(QStringLiteral("controlRest")));
         const QColor ink = colours(b.isHovering() ? QStringLiteral("text1") : QStringLiteral("text3"));
         if (self.m_fade < 1 && !self.m_previous.isEmpty()) {
             p.setOpacity(1 - self.m_fade);
-            DeckPaint::symbol(p, self.m_previous, r.center(), 13, Tokens::FontWeight::medium, ink);
+            DeckPaint::symbol(p, self.m_previous, r.center(), self.m_glyph, Tokens::FontWeight::medium, ink);
         }
         p.setOpacity(self.m_fade);
-        DeckPaint::symbol(p, self.m_symbol, r.center(), 13, Tokens::FontWeight::medium, ink);
+        DeckPaint::symbol(p, self.m_symbol, r.center(), self.m_glyph, Tokens::FontWeight::medium, ink);
         p.setOpacity(1);
     });
+}
+
+void DeckOverlayButton::setGlyphSide(double glyphSide)
+{
+    m_glyph = glyphSide;
+    setIdealSize(QSizeF(side + glyphSide - glyph, side + glyphSide - glyph));
 }
 
 void DeckOverlayButton::setSymbol(const QString& name)
@@ -124,10 +128,10 @@ DeckReceiptView::DeckReceiptView(DefaultsStore& store, QWidget* parent)
 {
     // It gives up room before the read-out and the buttons do.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_dismiss = new DeckButton(QSizeF(dismissSide, dismissSide), [](QPainter& p, const DeckButton& b) {
+    m_dismiss = new DeckButton(QSizeF(dismissSide, dismissSide), [this](QPainter& p, const DeckButton& b) {
         const ThemedColor colours = DesignEnvironment::values(&b).colors();
-        DeckPaint::symbol(p, QStringLiteral("xmark"), QRectF(b.rect()).center(), 11, Tokens::FontWeight::semibold,
-                          colours(QStringLiteral("text3")));
+        DeckPaint::symbol(p, QStringLiteral("xmark"), QRectF(b.rect()).center(), TextScale::glyphSide(11, m_store),
+                          Tokens::FontWeight::semibold, colours(QStringLiteral("text3")));
     }, this);
     m_dismiss->setAccessibleName(QStringLiteral("Dismiss"));
     PointerCursor::attach(m_dismiss, QCursor(Qt::PointingHandCursor));
@@ -137,10 +141,26 @@ DeckReceiptView::DeckReceiptView(DefaultsStore& store, QWidget* parent)
             m_onDismiss();
     });
     m_dismiss->hide();
-    TextScale::follow(this, store, [this] {
+    const auto sizeDismiss = [this] {
+        m_dismiss->setIdealSize(QSizeF(dismissSideNow(), dismissSideNow()));
+        m_dismiss->resize(m_dismiss->sizeHint());
+    };
+    sizeDismiss();
+    TextScale::follow(this, store, [this, sizeDismiss] {
+        sizeDismiss();
         updateGeometry();
         update();
     });
+}
+
+double DeckReceiptView::iconSideNow() const
+{
+    return TextScale::glyphSide(iconSide, m_store);
+}
+
+double DeckReceiptView::dismissSideNow() const
+{
+    return TextScale::glyphButtonSide(dismissSide, 11, m_store);
 }
 
 UIFont DeckReceiptView::font() const
@@ -169,9 +189,9 @@ void DeckReceiptView::setDismiss(std::function<void()> onDismiss)
 
 double DeckReceiptView::textRoom() const
 {
-    double room = width() - iconSide - spacing;
+    double room = width() - iconSideNow() - spacing;
     if (m_onDismiss)
-        room -= spacing + dismissSide;
+        room -= spacing + dismissSideNow();
     return std::max(0.0, room);
 }
 
@@ -182,22 +202,22 @@ QString DeckReceiptView::shownText() const
 
 QSize DeckReceiptView::sizeHint() const
 {
-    double w = iconSide + spacing + std::ceil(font().advance(m_text));
+    double w = iconSideNow() + spacing + std::ceil(font().advance(m_text));
     if (m_onDismiss)
-        w += spacing + dismissSide;
-    return QSize(int(std::ceil(w)), int(std::ceil(std::max(font().height(), dismissSide))));
+        w += spacing + dismissSideNow();
+    return QSize(int(std::ceil(w)), int(std::ceil(std::max(font().height(), dismissSideNow()))));
 }
 
 QSize DeckReceiptView::minimumSizeHint() const
 {
-    const double w = iconSide + (m_onDismiss ? spacing + dismissSide : 0);
+    const double w = iconSideNow() + (m_onDismiss ? spacing + dismissSideNow() : 0);
     return QSize(int(w), sizeHint().height());
 }
 
 void DeckReceiptView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_dismiss->move(int(width() - dismissSide), int((height() - dismissSide) / 2));
+    m_dismiss->move(int(width() - dismissSideNow()), int((height() - dismissSideNow()) / 2));
 }
 
 void DeckReceiptView::paintEvent(QPaintEvent*)
@@ -206,9 +226,10 @@ void DeckReceiptView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const ThemedColor colours = DesignEnvironment::values(this).colors();
     const double mid = height() / 2.0;
-    DeckPaint::symbol(p, QStringLiteral("checkmark.circle"), QPointF(iconSide / 2, mid), iconSide,
-                      Tokens::FontWeight::medium, colours(QStringLiteral("success")));
+    const double icon = iconSideNow();
+    DeckPaint::symbol(p, QStringLiteral("checkmark.circle"), QPointF(icon / 2, mid), icon, Tokens::FontWeight::medium,
+                      colours(QStringLiteral("success")));
     const UIFont f = font();
     p.setPen(colours(QStringLiteral("text1")));
-    f.draw(p, QPointF(iconSide + spacing, mid + (f.ascent() - f.descent()) / 2), shownText());
+    f.draw(p, QPointF(icon + spacing, mid + (f.ascent() - f.descent()) / 2), shownText());
 }

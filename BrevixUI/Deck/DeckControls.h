@@ -16,7 +16,7 @@ class QAbstractAnimation;
 class QMenu;
 
 namespace DeckPaint {
-// A system symbol of `size` centred on `centre`, in one colour.
+// A system symbol of `size` centred on `centre`, in one colour, on whole device pixels.
 void symbol(QPainter& painter, const QString& name, QPointF centre, double size, Tokens::FontWeight weight,
             const QColor& colour);
 }
@@ -48,16 +48,21 @@ private:
 };
 
 // The overlay button: the eye in its state, cross-fading from the symbol it showed (at once under
-// reduced motion).
+// reduced motion). Its 24-point square grows with the eye, keeping the room around it.
 class DeckOverlayButton : public DeckButton {
     Q_OBJECT
     Q_PROPERTY(double symbolFade READ symbolFade WRITE setSymbolFade)
 
 public:
     static constexpr double side = 24;
+    static constexpr double glyph = 13;
     static constexpr int fadeMs = 150;
 
     explicit DeckOverlayButton(QWidget* parent);
+
+    // The eye's side at the text size; the square follows.
+    void setGlyphSide(double glyphSide);
+    double glyphSide() const { return m_glyph; }
 
     void setSymbol(const QString& name);
     const QString& symbolName() const { return m_symbol; }
@@ -68,10 +73,12 @@ private:
     QString m_symbol;
     QString m_previous;
     double m_fade = 1;
+    double m_glyph = glyph;
     QPointer<QAbstractAnimation> m_animation;
 };
 
-// The receipt: a green tick, the text on one line cut at its tail, and "Dismiss" when given.
+// The receipt: a green tick, the text on one line cut at its tail, and "Dismiss" when given; the
+// tick and the dismiss cross grow with the text size.
 class DeckReceiptView : public QWidget {
     Q_OBJECT
 
@@ -99,6 +106,8 @@ protected:
 private:
     UIFont font() const;
     double textRoom() const;
+    double iconSideNow() const;
+    double dismissSideNow() const;
 
     DefaultsStore& m_store;
     QString m_text;

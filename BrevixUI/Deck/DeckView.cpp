@@ -55,16 +55,17 @@ private:
     bool m_dimmed = false;
 };
 
-// A text face with the menu's indicator after it, centred in the button.
-void paintMenuFace(QPainter& p, const DeckButton& b, const UIFont& font, const QString& text, const QColor& ink)
+// A text face with the menu's indicator after it (as large as the text size makes it), centred in
+// the button.
+void paintMenuFace(QPainter& p, const DeckButton& b, const UIFont& font, double indicator, const QString& text,
+                   const QColor& ink)
 {
-    const double w = font.advance(text) + menuIndicatorGap + menuIndicator;
+    const double w = font.advance(text) + menuIndicatorGap + indicator;
     const QRectF r(b.rect());
     const double x = r.center().x() - w / 2;
     p.setPen(ink);
     font.draw(p, QPointF(x, r.center().y() + (font.ascent() - font.descent()) / 2), text);
-    DeckPaint::symbol(p, QStringLiteral("chevron.down"),
-                      QPointF(x + w - menuIndicator / 2, r.center().y() + 0.5), menuIndicator,
+    DeckPaint::symbol(p, QStringLiteral("chevron.down"), QPointF(x + w - indicator / 2, r.center().y() + 0.5), indicator,
                       Tokens::FontWeight::semibold, ink);
 }
 
@@ -116,7 +117,7 @@ void DeckView::build()
             const bool lit = current || (b.isHovering() && b.isEnabled());
             DeckPaint::symbol(p, layout == MainWindowLayout::grid ? QStringLiteral("square.grid.2x2")
                                                                   : QStringLiteral("list.bullet"),
-                              r.center(), 11, Tokens::FontWeight::medium,
+                              r.center(), TextScale::glyphSide(11, m_store), Tokens::FontWeight::medium,
                               colours(lit ? QStringLiteral("text1") : QStringLiteral("text3")));
         }, m_switch);
         segment->setAccessibleName(layout == MainWindowLayout::grid ? QStringLiteral("Show as a grid")
@@ -137,7 +138,8 @@ void DeckView::build()
         const ThemedColor colours = DesignEnvironment::values(&b).colors();
         const QColor ink = colours(b.isHovering() && b.isEnabled() ? QStringLiteral("text1") : QStringLiteral("text3"));
         p.setOpacity(m_plan.controlsEnabled ? 1.0 : 0.4);
-        paintMenuFace(p, b, TextScale::appFont(13, Tokens::FontWeight::medium, false, m_store), m_plan.sizeMenu.label, ink);
+        paintMenuFace(p, b, TextScale::appFont(13, Tokens::FontWeight::medium, false, m_store),
+                      TextScale::glyphSide(menuIndicator, m_store), m_plan.sizeMenu.label, ink);
     }, m_leading);
     Tip::attach(m_size, TipContent::exempt(QStringLiteral("it shows its value, and the menu names every choice")), m_store);
     connect(m_size, &QAbstractButton::clicked, this, [this] {
@@ -185,7 +187,8 @@ void DeckView::build()
     m_zoom = new DeckButton(QSizeF(), [this](QPainter& p, const DeckButton& b) {
         const ThemedColor colours = DesignEnvironment::values(&b).colors();
         paintMenuFace(p, b, TextScale::appFont(13, Tokens::FontWeight::medium, true, m_store),
-                      m_plan.zoomLabel.value_or(QString()), colours(QStringLiteral("text1")));
+                      TextScale::glyphSide(menuIndicator, m_store), m_plan.zoomLabel.value_or(QString()),
+                      colours(QStringLiteral("text1")));
     }, m_readoutGroup);
     m_zoom->setAccessibleName(QStringLiteral("Zoom"));
     Tip::attach(m_zoom, TipContent::exempt(QStringLiteral("the label is the zoom, and the menu names every choice")),
@@ -272,8 +275,11 @@ void DeckView::apply()
 
     // The switch and the size menu wait for pictures.
     static_cast<DeckSwitchFrame*>(m_switch)->setDimmed(!m_plan.controlsEnabled);
+    // The segments grow as their glyphs do, keeping the room around them.
+    const double grown = TextScale::glyphSide(11, m_store) - 11;
     for (int i = 0; i < 2; ++i) {
         DeckButton* segment = m_segments[i];
+        segment->setIdealSize(QSizeF(segmentWidth + grown, segmentHeight + grown));
         segment->setEnabled(m_plan.controlsEnabled);
         segment->setChecked(m_inputs.layout == (i == 0 ? MainWindowLayout::grid : MainWindowLayout::list));
         PointerCursor::attach(segment, m_plan.controlsEnabled ? std::optional<QCursor>(Qt::PointingHandCursor)
@@ -282,7 +288,8 @@ void DeckView::apply()
     }
 
     const UIFont medium = TextScale::appFont(13, Tokens::FontWeight::medium, false, m_store);
-    m_size->setIdealSize(QSizeF(std::ceil(medium.advance(m_plan.sizeMenu.label)) + menuIndicatorGap + menuIndicator + 12,
+    const double indicator = TextScale::glyphSide(menuIndicator, m_store);
+    m_size->setIdealSize(QSizeF(std::ceil(medium.advance(m_plan.sizeMenu.label)) + menuIndicatorGap + indicator + 12,
                                 std::ceil(medium.height()) + 10));
     m_size->setEnabled(m_plan.controlsEnabled);
     m_size->setAccessibleName(m_plan.sizeMenu.tip);
@@ -309,13 +316,14 @@ void DeckView::apply()
     m_zoom->setVisible(m_plan.zoomLabel.has_value());
     if (m_plan.zoomLabel) {
         const UIFont digits = TextScale::appFont(13, Tokens::FontWeight::medium, true, m_store);
-        m_zoom->setIdealSize(QSizeF(std::ceil(digits.advance(*m_plan.zoomLabel)) + menuIndicatorGap + menuIndicator,
+        m_zoom->setIdealSize(QSizeF(std::ceil(digits.advance(*m_plan.zoomLabel)) + menuIndicatorGap + indicator,
                                     std::ceil(digits.height())));
         m_zoom->setProperty(DeckView::spokenValueProperty, *m_plan.zoomLabel);
         ContractProbe::tag(m_zoom, QStringLiteral("deck.zoom"), *m_plan.zoomLabel);
         m_zoom->update();
     }
 
+    m_overlay->setGlyphSide(TextScale::glyphSide(DeckOverlayButton::glyph, m_store));
     m_overlay->setVisible(m_plan.overlay.has_value());
     if (m_plan.overlay) {
         m_overlay->setSymbol(DeckOverlay::symbol(*m_plan.overlay));

@@ -64,6 +64,16 @@ UIFont appFont(double size, Tokens::FontWeight weight, bool monospacedDigits, co
     return UIFont(size * percent(store) / 100.0, weight, monospacedDigits);
 }
 
+double glyphSide(double base, const DefaultsStore& store)
+{
+    return std::round(base * factor(store));
+}
+
+double glyphButtonSide(double baseSide, double baseGlyph, const DefaultsStore& store)
+{
+    return baseSide + glyphSide(baseGlyph, store) - baseGlyph;
+}
+
 Notifier& notifier()
 {
     static Notifier* instance = new Notifier; // lives as long as the process

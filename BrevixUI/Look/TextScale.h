@@ -37,6 +37,13 @@ double factor(const DefaultsStore& store);
 // The UI font at `size` scaled by the effective percentage.
 UIFont appFont(double size, Tokens::FontWeight weight, bool monospacedDigits, const DefaultsStore& store);
 
+// A symbol's side at the text scale: `base` points scaled, rounded to whole points, so that a
+// symbol standing with words grows with them and keeps a square of whole pixels.
+double glyphSide(double base, const DefaultsStore& store);
+// The square of a button that holds a `baseGlyph` symbol in `baseSide` at 100 %: it grows as its
+// symbol does and keeps the room around it, so that a round symbol is never cut into a square.
+double glyphButtonSide(double baseSide, double baseGlyph, const DefaultsStore& store);
+
 // Tells when the override changes, so live fonts can follow it.
 class Notifier : public QObject {
     Q_OBJECT

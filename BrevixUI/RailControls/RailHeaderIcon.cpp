@@ -14,7 +14,7 @@ RailHeaderIcon::RailHeaderIcon(const QString& symbol, const QString& help, bool 
                                DefaultsStore& store, QWidget* parent)
     : RailButtonBase(std::move(action), store, parent), m_symbol(symbol), m_help(help), m_isOpen(isOpen)
 {
-    setFixedSize(int(side), int(side));
+    setFixedSize(sizeHint());
     setAccessibleName(help);
     applyTip();
 }
@@ -44,19 +44,27 @@ QColor RailHeaderIcon::glyphColor() const
 
 double RailHeaderIcon::glyphSide() const
 {
-    return TextScale::appFont(glyphSize, Tokens::FontWeight::regular, false, store()).pixelSize();
+    return TextScale::glyphSide(glyphSize, store());
+}
+
+int RailHeaderIcon::squareSide() const
+{
+    return int(TextScale::glyphButtonSide(side, glyphSize, store()));
+}
+
+void RailHeaderIcon::textScaleDidChange()
+{
+    setFixedSize(sizeHint());
+    RailButtonBase::textScaleDidChange();
 }
 
 void RailHeaderIcon::paintEvent(QPaintEvent*)
 {
-    // A larger text scale draws a larger glyph in the same square: what passes its edges is cut.
-    const double glyph = glyphSide();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QImage image = SymbolImage::make(m_symbol, glyph, Tokens::FontWeight::regular, glyphColor(),
-                                     painter.device()->devicePixelRatioF());
     painter.setOpacity(isDown() ? 0.7 : 1);
-    painter.drawImage(QRectF(QPointF(side / 2 - glyph / 2, side / 2 - glyph / 2), QSizeF(glyph, glyph)), image);
+    SymbolImage::paintCentred(painter, m_symbol, QRectF(rect()).center(), glyphSide(), Tokens::FontWeight::regular,
+                              glyphColor());
     painter.setOpacity(1);
     if (hasFocus())
         ControlPaint::focusRing(painter, rect(), 4, DesignEnvironment::values(this).colors().accent());

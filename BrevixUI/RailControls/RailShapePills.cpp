@@ -105,12 +105,10 @@ void RailShapePills::paintEvent(QPaintEvent*)
         const double radius = face.rect.height() / 2;
         ControlPaint::fillRounded(painter, face.rect, radius, inks.capsule);
         if (!face.symbol.isEmpty()) {
-            // The symbol at the word's size, whatever the text scale, centred on the glyph box.
-            const double side = font.pixelSize();
-            // Made at least at 2x: a proof renders into a 2x picture through a widget of ratio 1.
-            const QImage symbol = SymbolImage::make(face.symbol, side, Tokens::FontWeight::regular, inks.glyph,
-                                                    std::max(2.0, devicePixelRatioF()));
-            painter.drawImage(QRectF(face.glyphBox.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), symbol);
+            // The symbol at the word's size (held inside the glyph box), centred on it.
+            const double side = std::min(font.pixelSize(), face.glyphBox.height());
+            SymbolImage::paintCentred(painter, face.symbol, face.glyphBox.center(), side, Tokens::FontWeight::regular,
+                                      inks.glyph);
         } else {
             ControlPaint::strokeInside(painter, face.outline, ShapePillsPlan::outlineRadius, ShapePillsPlan::outlineWidth,
                                        inks.glyph);

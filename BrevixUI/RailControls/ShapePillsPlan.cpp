@@ -3,6 +3,8 @@
 #include "BrevixUI/SettingsRail/FlowArithmetic.h"
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
 
+#include <algorithm>
+
 QSizeF outlineSize(SizeShape shape)
 {
     switch (shape) {
@@ -17,14 +19,23 @@ QSizeF outlineSize(SizeShape shape)
     return {};
 }
 
+double ShapePillsPlan::glyphScale(const UIFont& font)
+{
+    // The tallest outline is 16 points at 100 %.
+    const double most = (height - 2 * outlineRoom) / 16;
+    return std::clamp(font.pixelSize() / wordSize, 1.0, most);
+}
+
 ShapePillsPlan planShapePills(const UIFont& font, std::optional<SizeShape> selected, std::optional<SizeShape> hovered,
                               double width)
 {
     using P = ShapePillsPlan;
     const auto shapes = allCases<SizeShape>();
+    const double grown = P::glyphScale(font);
+    const double glyphSide = P::glyphSide * grown;
     QList<QSizeF> sizes;
     for (SizeShape shape : shapes)
-        sizes.append(QSizeF(P::leading + P::glyphSide + P::innerSpacing + font.advance(label(shape)) + P::trailing, P::height));
+        sizes.append(QSizeF(P::leading + glyphSide + P::innerSpacing + font.advance(label(shape)) + P::trailing, P::height));
     const QList<QPointF> origins = FlowArithmetic::place(QRectF(0, 0, width, 0), sizes, P::spacing);
 
     ShapePillsPlan plan;
@@ -34,9 +45,8 @@ ShapePillsPlan planShapePills(const UIFont& font, std::optional<SizeShape> selec
         ShapePillFace face;
         face.shape = shape;
         face.rect = QRectF(origins[i], sizes[i]);
-        face.glyphBox = QRectF(face.rect.left() + P::leading, face.rect.center().y() - P::glyphSide / 2, P::glyphSide,
-                               P::glyphSide);
-        const QSizeF outline = outlineSize(shape);
+        face.glyphBox = QRectF(face.rect.left() + P::leading, face.rect.center().y() - glyphSide / 2, glyphSide, glyphSide);
+        const QSizeF outline = outlineSize(shape) * grown;
         if (outline.isEmpty())
             face.symbol = symbolName(shape);
         else

@@ -106,7 +106,7 @@ QSize PopUpChoice::sizeHint() const
 
 QSize PopUpChoice::minimumSizeHint() const
 {
-    return {int(2 * RailPopUpButton::padding + RailPopUpButton::chevronWidth + 24),
+    return {int(std::ceil(2 * RailPopUpButton::padding + RailPopUpButton::chevronWidthFor(faceFont()) + 24)),
             int(RailPopUpButton::heightFor(faceFont()))};
 }
 

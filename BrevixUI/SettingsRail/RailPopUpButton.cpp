@@ -5,6 +5,7 @@
 #include "BrevixUI/Pointer/TipWindow.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/PaintedTextLog.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -61,20 +62,24 @@ double RailPopUpButton::heightFor(const UIFont& font)
     return std::max(buttonHeight, std::ceil(font.height() + 6));
 }
 
-QRectF RailPopUpButton::textBox(double width, double height)
+double RailPopUpButton::chevronWidthFor(const UIFont& font)
 {
-    return QRectF(padding, 0, std::max(0.0, width - 2 * padding - chevronWidth - 6), height);
+    return chevronWidth * std::max(1.0, font.pixelSize() / textSize);
+}
+
+QRectF RailPopUpButton::textBox(const UIFont& font, double width, double height)
+{
+    return QRectF(padding, 0, std::max(0.0, width - 2 * padding - chevronWidthFor(font) - 6), height);
 }
 
 double RailPopUpButton::idealWidth(const UIFont& font, double titleWidth)
 {
-    (void)font;
-    return std::ceil(titleWidth + 2 * padding + chevronWidth + 6);
+    return std::ceil(titleWidth + 2 * padding + chevronWidthFor(font) + 6);
 }
 
 QString RailPopUpButton::shownTitle() const
 {
-    return font().elided(m_title, Qt::ElideRight, textBox(width()).width());
+    return font().elided(m_title, Qt::ElideRight, textBox(font(), width()).width());
 }
 
 void RailPopUpButton::openMenuAt(QMenu& menu, QWidget& anchor)
@@ -119,7 +124,7 @@ QSize RailPopUpButton::sizeHint() const
 
 QSize RailPopUpButton::minimumSizeHint() const
 {
-    return {int(2 * padding + chevronWidth + 24), int(heightFor(font()))};
+    return {int(std::ceil(2 * padding + chevronWidthFor(font()) + 24)), int(heightFor(font()))};
 }
 
 void RailPopUpButton::paintEvent(QPaintEvent*)
@@ -137,22 +142,27 @@ void RailPopUpButton::paintFace(QPainter& painter, const QWidget& widget, const 
                               colors(face.hovering && face.enabled ? QStringLiteral("rowLift") : QStringLiteral("fieldSurface")));
     ControlPaint::strokeInside(painter, box, radius, 1, colors(QStringLiteral("fieldBorder")));
     painter.setOpacity(face.enabled ? 1 : 0.4);
-    const QRectF words = textBox(widget.width(), box.height());
+    const QRectF words = textBox(face.font, widget.width(), box.height());
     ControlPaint::textLine(painter, face.font, words, face.font.elided(face.title, Qt::ElideRight, words.width()),
                            colors(QStringLiteral("text1")), false);
 
-    // Two small chevrons, up and down: the menu opens over the button.
-    const double x = widget.width() - padding - chevronWidth;
+    // Two small chevrons, up and down, grown with the words: the menu opens over the button.
+    const double w = chevronWidthFor(face.font);
+    const double k = w / chevronWidth;
+    const double x = widget.width() - padding - w;
     const double mid = box.center().y();
     QPainterPath chevrons;
-    chevrons.moveTo(x, mid - 2);
-    chevrons.lineTo(x + chevronWidth / 2, mid - 5.5);
-    chevrons.lineTo(x + chevronWidth, mid - 2);
-    chevrons.moveTo(x, mid + 2);
-    chevrons.lineTo(x + chevronWidth / 2, mid + 5.5);
-    chevrons.lineTo(x + chevronWidth, mid + 2);
-    painter.setPen(QPen(colors(QStringLiteral("text2")), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    chevrons.moveTo(x, mid - 2 * k);
+    chevrons.lineTo(x + w / 2, mid - 5.5 * k);
+    chevrons.lineTo(x + w, mid - 2 * k);
+    chevrons.moveTo(x, mid + 2 * k);
+    chevrons.lineTo(x + w / 2, mid + 5.5 * k);
+    chevrons.lineTo(x + w, mid + 2 * k);
+    const double pen = 1.4 * k;
+    painter.setPen(QPen(colors(QStringLiteral("text2")), pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(chevrons);
+    PaintedTextLog::addGlyph(painter, QStringLiteral("chevrons"),
+                             QRectF(x - pen / 2, mid - 5.5 * k - pen / 2, w + pen, 11 * k + pen));
     painter.setOpacity(1);
     if (face.focused)
         ControlPaint::focusRing(painter, box, radius, colors.accent());

@@ -22,7 +22,8 @@ public:
     static double heightFor(const UIFont& font);
     static constexpr double radius = 7;
     static constexpr double padding = 10;
-    static constexpr double chevronWidth = 8;
+    static constexpr double chevronWidth = 8; // at the 13-point text; the chevrons grow with it
+    static double chevronWidthFor(const UIFont& font);
     static constexpr double textSize = 13;
 
     RailPopUpButton(const QString& name, DefaultsStore& store, QWidget* parent = nullptr);
@@ -49,7 +50,7 @@ public:
         bool focused = false;
         bool enabled = true;
     };
-    static QRectF textBox(double width, double height = buttonHeight);
+    static QRectF textBox(const UIFont& font, double width, double height = buttonHeight);
     static void paintFace(QPainter& painter, const QWidget& widget, const Face& face);
     static double idealWidth(const UIFont& font, double titleWidth);
     // Opens `menu` over `anchor`, the checked entry (when there is one) under the anchor's words,

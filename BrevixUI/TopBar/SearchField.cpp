@@ -54,6 +54,7 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { apply(m_plan); });
     TextScale::follow(this, store, [this] {
         m_plan.fieldSize = fieldSize();
+        m_plan.buttonSize = SearchFieldPlan::buttonSideFor(symbolSide());
         setFixedSize(SearchFieldPlan::widgetSize(m_plan.fieldSize));
         placeChildren();
         update();
@@ -67,6 +68,7 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
     // The first plan: shown as it is, with no reaction to what came before the field existed.
     m_plan = SearchFieldPlan::of(model);
     m_plan.fieldSize = fieldSize();
+    m_plan.buttonSize = SearchFieldPlan::buttonSideFor(symbolSide());
     m_hasPlan = true;
     m_searchAmount = m_plan.searching ? 1 : 0;
     m_editor->setText(model.queue().searchText());
@@ -81,7 +83,8 @@ QSize SearchField::sizeHint() const
 QSizeF SearchField::fieldSize() const
 {
     const UIFont text = TextScale::appFont(SearchFieldPlan::textSize, Tokens::FontWeight::regular, false, m_store);
-    return SearchFieldPlan::fieldSizeFor(text.height(), m_placeholderWidth.in(text), symbolSide());
+    return SearchFieldPlan::fieldSizeFor(text.height(), m_placeholderWidth.in(text), symbolSide(),
+                                         SearchFieldPlan::buttonSideFor(symbolSide()));
 }
 
 double SearchField::symbolSide() const
@@ -93,6 +96,7 @@ void SearchField::recompute()
 {
     SearchFieldPlan next = SearchFieldPlan::of(m_model);
     next.fieldSize = fieldSize();
+    next.buttonSize = SearchFieldPlan::buttonSideFor(symbolSide());
     const bool emptied = m_hasPlan && m_plan.hasPictures && !next.hasPictures;
     const bool searchingChanged = next.searching != m_plan.searching;
     const bool same = m_hasPlan && next == m_plan;
@@ -161,6 +165,8 @@ void SearchField::placeChildren()
 {
     const double side = symbolSide();
     m_editor->setGeometry(m_plan.textBox(side).toAlignedRect());
+    m_clear->setFixedSize(m_plan.clear().size().toSize());
+    m_funnel->setFixedSize(m_plan.funnel().size().toSize());
     m_clear->setGeometry(m_plan.clear().toRect());
     m_funnel->setGeometry(m_plan.funnel().toRect());
     setSearchAmount(m_searchAmount);
@@ -186,9 +192,8 @@ void SearchField::paintEvent(QPaintEvent*)
         ControlPaint::strokeInside(painter, m_plan.ring(), SearchFieldPlan::ringRadius, SearchFieldPlan::ringWidth,
                                    SearchFieldPlan::ringColor(colors, m_searchAmount));
     const double side = symbolSide();
-    painter.drawImage(m_plan.magnifier(side),
-                      SymbolImage::make(QStringLiteral("magnifyingglass"), side, Tokens::FontWeight::medium,
-                                        colors(QStringLiteral("text3")), painter.device()->devicePixelRatioF()));
+    SymbolImage::paint(painter, QStringLiteral("magnifyingglass"), m_plan.magnifier(side), Tokens::FontWeight::medium,
+                       colors(QStringLiteral("text3")));
 }
 
 void SearchField::textEdited()

@@ -116,8 +116,7 @@ void SearchFunnelButton::paintEvent(QPaintEvent*)
     const QRectF box(rect());
     const QRectF symbol(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     painter.setOpacity(isDown() ? 0.7 : 1);
-    painter.drawImage(symbol, SymbolImage::make(QStringLiteral("line.3.horizontal.decrease"), side,
-                                                Tokens::FontWeight::medium, m_ink, painter.device()->devicePixelRatioF()));
+    SymbolImage::paint(painter, QStringLiteral("line.3.horizontal.decrease"), symbol, Tokens::FontWeight::medium, m_ink);
     painter.setOpacity(1);
     paintFocus(painter, box, 4);
 }

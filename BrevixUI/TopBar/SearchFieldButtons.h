@@ -1,7 +1,7 @@
 // The search field's two small buttons. Both are one Tab stop that a click does not focus, ask
 // for the pointing hand, carry a hover-tip exemption, and press on Space, Return or Enter while
 // focused. The clear button is a 16 pt "text3" circle with "×" in "panel", its circle the hit
-// shape, faded in and out by the field; the funnel is the filter symbol in a 16 pt square,
+// shape, faded in and out by the field; the funnel is the filter symbol in a 16 pt square (both squares growing with the text),
 // spoken with the chosen filter's label as its value. Main thread.
 #pragma once
 

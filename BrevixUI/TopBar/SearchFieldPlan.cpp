@@ -8,11 +8,16 @@
 #include <algorithm>
 #include <cmath>
 
-QSizeF SearchFieldPlan::fieldSizeFor(double textLine, double placeholderWidth, double symbolSide)
+QSizeF SearchFieldPlan::fieldSizeFor(double textLine, double placeholderWidth, double symbolSide, double button)
 {
     // The line edit keeps a few pixels of its own margin and its cursor's width beside the text.
-    const double wide = 2 * padding + symbolSide + 2 * spacing + placeholderWidth + 8 + buttonSide;
-    return {std::max(fieldWidth, std::ceil(wide)), std::max(fieldHeight, std::ceil(textLine + 4))};
+    const double wide = 2 * padding + symbolSide + 2 * spacing + placeholderWidth + 8 + button;
+    return {std::max(fieldWidth, std::ceil(wide)), std::max({fieldHeight, std::ceil(textLine + 4), button + 4})};
+}
+
+double SearchFieldPlan::buttonSideFor(double symbolSide)
+{
+    return std::max(buttonSide, std::round(buttonSide + symbolSide - symbolSize));
 }
 
 QSize SearchFieldPlan::widgetSize(QSizeF fieldSize)
@@ -39,12 +44,12 @@ QRectF SearchFieldPlan::magnifier(double symbolSide) const
 QRectF SearchFieldPlan::funnel() const
 {
     const QRectF f = field();
-    return {f.right() - padding - buttonSide, f.center().y() - buttonSide / 2, buttonSide, buttonSide};
+    return {f.right() - padding - buttonSize, f.center().y() - buttonSize / 2, buttonSize, buttonSize};
 }
 
 QRectF SearchFieldPlan::clear() const
 {
-    return funnel().translated(-(buttonSide + spacing), 0);
+    return funnel().translated(-(buttonSize + spacing), 0);
 }
 
 QRectF SearchFieldPlan::textBox(double symbolSide) const

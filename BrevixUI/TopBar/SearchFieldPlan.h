@@ -44,8 +44,11 @@ struct SearchFieldPlan
         "a universal glyph a professional reads at a glance (owner, 2026-09-16)";
 
     // The field's size for text of `textLine` height whose placeholder is `placeholderWidth` wide
-    // beside a magnifier `symbolSide` wide: 360 x 28 at 100 %.
-    static QSizeF fieldSizeFor(double textLine, double placeholderWidth, double symbolSide);
+    // beside a magnifier `symbolSide` wide and buttons `button` a side: 360 x 28 at 100 %.
+    static QSizeF fieldSizeFor(double textLine, double placeholderWidth, double symbolSide, double button = buttonSide);
+    // The clear and funnel buttons' side for a magnifier `symbolSide` wide: 16 at 100 %, growing
+    // as the symbols do, so that neither symbol is cut by its button.
+    static double buttonSideFor(double symbolSide);
     // The widget's size: the field and the ring's margin around it.
     static QSize widgetSize(QSizeF fieldSize = {fieldWidth, fieldHeight});
 
@@ -54,6 +57,7 @@ struct SearchFieldPlan
     bool filterActive = false;
     AppModelTypes::SearchFilter filter = AppModelTypes::SearchFilter::all;
     QSizeF fieldSize{fieldWidth, fieldHeight};
+    double buttonSize = buttonSide;
 
     bool enabled() const { return hasPictures; }
     double opacity() const { return hasPictures ? 1 : dimmedOpacity; }

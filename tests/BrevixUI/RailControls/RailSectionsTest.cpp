@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../SettingsRail/RailProof.h"
 
 namespace {
@@ -151,8 +153,11 @@ TEST(RailControlRow, OneLineOf32WhileTheValueFitsBesideTheNameElseTheValueTakesA
         const TipContent tip = Tip::of(value)->content();
         EXPECT_TRUE(tip.text.isEmpty());
         EXPECT_EQ(tip.exemption, "the row draws this control's name in words beside it");
+        // The ⓘ grows with the name beside it and keeps its room around the glyph.
         ASSERT_TRUE(row.infoButton());
-        EXPECT_EQ(row.infoButton()->size(), QSize(16, 16));
+        const int info = 16 + int(2 * std::floor(11 * c.percent / 200) + 1) - 11;
+        EXPECT_EQ(row.infoButton()->size(), QSize(info, info));
+        EXPECT_TRUE(row.rect().contains(row.infoButton()->geometry()));
     }
     TextScale::setHarnessOverride(std::nullopt);
 }
@@ -258,10 +263,12 @@ TEST(RailHeaderIcon, QuietGlyphTurnsAccentAtOnceUnderThePointer)
     icon->setHovering(true);
     EXPECT_EQ(icon->glyphColor(), theme.accentInk(true));
 
+    // The square grows with the glyph and keeps its 2 points around it: the circle is never cut.
     TextScale::setHarnessOverride(200);
     EXPECT_EQ(icon->glyphSide(), 32);
-    EXPECT_EQ(icon->size(), QSize(20, 20));
+    EXPECT_EQ(icon->size(), QSize(36, 36));
     TextScale::setHarnessOverride(std::nullopt);
+    EXPECT_EQ(icon->size(), QSize(20, 20));
 }
 
 TEST(RailRule, AddsFortyOneToAStack)

@@ -49,12 +49,27 @@ TEST(ShapePillsPlan, SevenPillsInOrderWithTheirGlyphsCentred)
     EXPECT_EQ(plan.pills[3].state, ShapePillState::rest);
 }
 
-TEST(ShapePillsPlan, AtTwiceTheTextScaleWordsGrowButPillsAndOutlinesDoNot)
+TEST(ShapePillsPlan, AtLargerTextTheGlyphsGrowWithTheWordsAsFarAsThePillHoldsThem)
 {
+    // The outlines keep the words' scale until the tallest, 9:16, would come within 3 points of
+    // the capsule's edges; the pills stay 32 high.
+    const struct
+    {
+        double percent;
+        double grown;
+    } scales[] = {{100, 1}, {125, 1.25}, {150, 1.5}, {175, 1.625}, {200, 1.625}};
+    for (const auto& scale : scales) {
+        const ShapePillsPlan plan = planShapePills(words(scale.percent), std::nullopt, std::nullopt, 300);
+        for (const ShapePillFace& face : plan.pills) {
+            EXPECT_DOUBLE_EQ(face.rect.height(), 32) << scale.percent;
+            EXPECT_DOUBLE_EQ(face.glyphBox.width(), 20 * scale.grown) << scale.percent;
+            EXPECT_TRUE(face.outline.isEmpty() || face.rect.adjusted(0, 2.99, 0, -2.99).contains(face.outline))
+                << scale.percent;
+        }
+        EXPECT_EQ(plan.pills[2].outline.size(), QSizeF(12, 12) * scale.grown) << scale.percent;
+        EXPECT_EQ(plan.pills[6].outline.size(), QSizeF(9, 16) * scale.grown) << scale.percent;
+    }
     const ShapePillsPlan plan = planShapePills(words(200), std::nullopt, std::nullopt, 300);
-    for (const ShapePillFace& face : plan.pills)
-        EXPECT_DOUBLE_EQ(face.rect.height(), 32);
-    EXPECT_EQ(plan.pills[2].outline.size(), QSizeF(12, 12));
     // Wrapped in order, lines 6 apart.
     double lastTop = 0;
     for (const ShapePillFace& face : plan.pills) {
