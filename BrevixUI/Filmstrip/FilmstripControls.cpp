@@ -91,14 +91,14 @@ void FilmstripView::build()
     stepRow->setContentsMargins(0, 0, 0, 0);
     stepRow->setSpacing(int(stepGap));
     const auto stepButton = [this, steps](const QString& symbol, const QString& label, int by) {
-        auto* button = new DeckButton(QSizeF(stepSide, stepSide), [symbol](QPainter& p, const DeckButton& b) {
+        auto* button = new DeckButton(QSizeF(stepSide, stepSide), [this, symbol](QPainter& p, const DeckButton& b) {
             const ThemedColor colours = DesignEnvironment::values(&b).colors();
             p.setOpacity(b.isEnabled() ? 1.0 : disabledOpacity);
             const bool lit = b.isHovering() && b.isEnabled();
             if (lit)
                 ControlPaint::fillRounded(p, QRectF(b.rect()), stepRadius, colours(QStringLiteral("controlRest")));
-            DeckPaint::symbol(p, symbol, QRectF(b.rect()).center(), 13, Tokens::FontWeight::semibold,
-                              colours(lit ? QStringLiteral("text1") : QStringLiteral("text2")));
+            DeckPaint::symbol(p, symbol, QRectF(b.rect()).center(), TextScale::glyphSide(stepGlyph, m_store),
+                              Tokens::FontWeight::semibold, colours(lit ? QStringLiteral("text1") : QStringLiteral("text2")));
         }, steps);
         button->setAccessibleName(label);
         Tip::attach(button, TipContent::exempt(universalGlyph), m_store);
@@ -150,10 +150,16 @@ void FilmstripView::sizeShowAll()
 {
     const UIFont label = showAllFont();
     m_showAll->setIdealSize(QSizeF(std::ceil(label.advance(m_showAll->text())), std::ceil(label.height())));
+    // The step buttons grow with their chevrons.
+    const double step = TextScale::glyphButtonSide(stepSide, stepGlyph, m_store);
+    for (DeckButton* button : {m_previous, m_next})
+        button->setIdealSize(QSizeF(step, step));
     placeControls();
     if (m_bar)
         syncScrollBar();
     m_showAll->update();
+    // The tiles' badges and placeholders follow the text size too.
+    update();
 }
 
 void FilmstripView::placeControls()

@@ -62,7 +62,7 @@ void FilmstripView::updateRegions()
         return;
     QList<PaintedRegion> list;
     if (!m_panning) {
-        const auto [first, last] = geometry().visibleRange(m_scroll, width());
+        const auto [first, last] = geometry().visibleRange(m_scroll, rowWidth());
         for (int i = first; i < last; ++i) {
             const BatchItem& item = m_items.at(i);
             const QRectF r = geometry().tileRect(i, m_scroll);

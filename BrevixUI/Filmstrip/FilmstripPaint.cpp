@@ -2,6 +2,7 @@
 
 #include "BrevixUI/ContactSheet/PickMark.h"
 #include "BrevixUI/Deck/DeckControls.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Notices/NoticeShadow.h"
 #include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
@@ -42,16 +43,20 @@ void FilmstripView::paintEvent(QPaintEvent* event)
     p.fillRect(rect(), colours(QStringLiteral("well")));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const auto [first, last] = geometry().visibleRange(m_scroll, width());
+    const auto [first, last] = geometry().visibleRange(m_scroll, rowWidth());
     m_paintedTiles = 0;
     // The region, not its bounding rectangle: two tiles far apart leave those between alone.
     const QRegion& dirty = event->region();
+    // The tiles end where the controls begin: none is ever drawn under them.
+    p.save();
+    p.setClipRect(QRectF(0, 0, rowWidth(), height()));
     for (int i = first; i < last; ++i) {
         if (!dirty.intersects(tileArea(i)))
             continue;
         paintTile(p, i);
         ++m_paintedTiles;
     }
+    p.restore();
     p.fillRect(QRectF(0, 0, width(), 1), colours(QStringLiteral("borderStrong")));
 }
 
@@ -90,7 +95,18 @@ void FilmstripView::paintTile(QPainter& p, int index)
         PaintBands::draw(p, r, PaintBands::imageRows, [&] { p.drawImage(target, picture); });
     } else {
         p.fillRect(r, colours(QStringLiteral("card")));
-        DeckPaint::symbol(p, QStringLiteral("photo"), r.center(), 24, Tokens::FontWeight::regular,
+        // The stand-in grows with the text; where a corner badge would meet it, it keeps below it.
+        double side = TextScale::glyphSide(24, m_store);
+        QPointF centre = r.center();
+        if (cornerMark(item, hovered, bool(m_actions.onRemove)) != CornerMark::none) {
+            const QRectF badge = removeRect(r);
+            if (QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)).intersects(badge)) {
+                const QRectF below(r.left(), badge.bottom() + 2, r.width(), r.bottom() - badge.bottom() - 4);
+                side = std::min(side, below.height());
+                centre = below.center();
+            }
+        }
+        DeckPaint::symbol(p, QStringLiteral("photo"), centre, side, Tokens::FontWeight::regular,
                           colours(QStringLiteral("text2")));
     }
     if (item.status.kind == ItemStatus::Kind::processing) {
@@ -116,10 +132,12 @@ void FilmstripView::paintTile(QPainter& p, int index)
         p.setBrush(colours(token));
         p.drawEllipse(circle);
         const QColor ink = colours(QStringLiteral("onSemantic"));
+        // The badge's glyph and words grow with the text, and its circle with them.
         if (mark == CornerMark::remove) {
-            DeckPaint::symbol(p, QStringLiteral("xmark"), circle.center(), 11, Tokens::FontWeight::semibold, ink);
+            DeckPaint::symbol(p, QStringLiteral("xmark"), circle.center(), TextScale::glyphSide(11, m_store),
+                              Tokens::FontWeight::semibold, ink);
         } else {
-            const UIFont font(11, Tokens::FontWeight::semibold);
+            const UIFont font = TextScale::appFont(11, Tokens::FontWeight::semibold, false, m_store);
             ControlPaint::textLine(p, font, circle, badgeText(mark), ink, true);
         }
     }

@@ -20,7 +20,7 @@ inline constexpr double tileSide = 72;
 inline constexpr double tileRadius = 8;
 inline constexpr double tileGap = 8;
 inline constexpr double rowLeading = 16;
-inline constexpr double rowTrailing = 192;
+inline constexpr double rowTrailing = 16; // the row ends before the controls, not under them
 inline constexpr double currentBorder = 2;
 inline constexpr double hoverLift = 2;
 inline constexpr int hoverMs = 120;
@@ -39,6 +39,7 @@ inline constexpr double backdropFade = 40;
 // contrast over the brightest and the darkest picture scrolling under them.
 inline constexpr double backdropOpacity = 0.96;
 inline constexpr double stepSide = 24;
+inline constexpr double stepGlyph = 13;
 inline constexpr double stepGap = 2;
 inline constexpr double stepRadius = 4;
 inline constexpr double disabledOpacity = 0.4;

@@ -4,6 +4,7 @@
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/CropStage/DragToPan.h"
 #include "BrevixUI/Deck/DeckControls.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PaintedRegions.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
@@ -36,7 +37,7 @@ FilmstripView::FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, A
     m_bar->setSurface(QStringLiteral("well"));
     m_bar->onScroll = [this](double x) { setScrollOffset(x); };
     DragToPan* pan = DragToPan::install(this, {[this] { return m_scroll; },
-                                               [this] { return geometry().maxScroll(width()); },
+                                               [this] { return geometry().maxScroll(rowWidth()); },
                                                [this](double x) { setScrollOffset(x); }});
     connect(pan, &DragToPan::panningChanged, this, [this](bool panning) {
         m_panning = panning;
@@ -61,7 +62,8 @@ void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> c
 {
     const qsizetype countBefore = m_items.size();
     const double scrollBefore = m_scroll;
-    const int firstBefore = geometry().visibleRange(m_scroll, width()).first;
+    const int firstBefore = geometry().visibleRange(m_scroll, rowWidth()).first;
+    const double rowBefore = rowWidth();
     const QRect controlsBefore = m_controls->geometry();
     const std::vector<TileLook> before = looksInView();
     // While a batch runs the strip's pictures change, not their places: the index by id is made
@@ -113,15 +115,20 @@ void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> c
     // same tile and keeps every tile it showed, only those that look otherwise, and those added
     // at its end, are painted again.
     const std::vector<TileLook> after = looksInView();
-    const int first = geometry().visibleRange(m_scroll, width()).first;
-    if (count < countBefore || m_scroll != scrollBefore || first != firstBefore || after.size() < before.size()) {
+    const int first = geometry().visibleRange(m_scroll, rowWidth()).first;
+    // Fewer tiles in view only because wider controls ended the row sooner is no reason to paint
+    // the whole strip.
+    const bool lostTiles = after.size() < before.size() && rowWidth() >= rowBefore;
+    if (count < countBefore || m_scroll != scrollBefore || first != firstBefore || lostTiles) {
         update();
         return;
     }
     // The count, the steps and the scroll bar are widgets of their own: a new count paints its
     // label, and the strip under it, again. A picture scaled into a tile comes out a shade apart
-    // where such a paint cuts through it, so the tiles under the controls are painted whole.
+    // where such a paint cuts through it, so the tiles the row's end passes are painted whole.
     const QRect controls = count != countBefore ? controlsBefore.united(m_controls->geometry()) : QRect();
+    if (!controls.isEmpty())
+        update(controls);
     for (size_t i = 0; i < after.size(); ++i) {
         const int index = first + int(i);
         if (i >= before.size() || before[i] != after[i] || tileRect(index).toAlignedRect().intersects(controls))
@@ -143,7 +150,7 @@ FilmstripView::TileLook FilmstripView::tileLook(int index) const
 std::vector<FilmstripView::TileLook> FilmstripView::looksInView() const
 {
     std::vector<TileLook> looks;
-    const auto [first, last] = geometry().visibleRange(m_scroll, width());
+    const auto [first, last] = geometry().visibleRange(m_scroll, rowWidth());
     for (int i = std::max(0, first); i < std::min<int>(last, int(m_items.size())); ++i)
         looks.push_back(tileLook(i));
     return looks;
@@ -159,14 +166,14 @@ void FilmstripView::updatePicture(int id)
     const auto found = m_indexOfID.constFind(id);
     if (found == m_indexOfID.cend())
         return;
-    const auto [first, last] = geometry().visibleRange(m_scroll, width());
+    const auto [first, last] = geometry().visibleRange(m_scroll, rowWidth());
     if (*found >= first && *found < last)
         update(tileArea(*found));
 }
 
 void FilmstripView::setScrollOffset(double x)
 {
-    const double clamped = std::clamp(x, 0.0, geometry().maxScroll(width()));
+    const double clamped = std::clamp(x, 0.0, geometry().maxScroll(rowWidth()));
     if (clamped == m_scroll)
         return;
     m_scroll = clamped;
@@ -186,16 +193,22 @@ QRectF FilmstripView::controlsRect() const
     return QRectF(m_controls->geometry());
 }
 
+double FilmstripView::rowWidth() const
+{
+    return std::max(0, width() - (m_controls ? m_controls->width() : 0));
+}
+
 QRectF FilmstripView::removeRect(const QRectF& tile) const
 {
-    return QRectF(tile.right() - markInset - badgeSide, tile.top() + markInset, badgeSide, badgeSide);
+    const double side = TextScale::glyphButtonSide(badgeSide, 11, m_store);
+    return QRectF(tile.right() - markInset - side, tile.top() + markInset, side, side);
 }
 
 void FilmstripView::syncScrollBar()
 {
     // Over the tiles, short of the controls at the trailing end.
-    m_bar->place(QRectF(0, 0, std::max(0, width() - m_controls->width()), height()));
-    m_bar->setExtent(width() + geometry().maxScroll(width()), width(), m_scroll);
+    m_bar->place(QRectF(0, 0, rowWidth(), height()));
+    m_bar->setExtent(rowWidth() + geometry().maxScroll(rowWidth()), rowWidth(), m_scroll);
 }
 
 void FilmstripView::resizeEvent(QResizeEvent* event)
@@ -227,7 +240,7 @@ void FilmstripView::placeTickProbes()
 {
     int used = 0;
     if (m_actions.isTicked) {
-        const auto [first, last] = geometry().visibleRange(m_scroll, width());
+        const auto [first, last] = geometry().visibleRange(m_scroll, rowWidth());
         for (int i = first; i < last; ++i) {
             if (!m_actions.isTicked(m_items.at(i)))
                 continue;

@@ -1,6 +1,7 @@
 // The filmstrip: one widget on "well" that paints only the 72-point tiles in view, however many
 // pictures the strip holds, with the count, the step buttons and "Show all" at its trailing end on
-// a backdrop that fades in over 40 points. Dragging anywhere pans the row sideways (open hand,
+// a backdrop that fades in over 40 points. The scrolling row ends where the controls begin, at
+// every text size: no tile is ever drawn under them. Dragging anywhere pans the row sideways (open hand,
 // closed while dragging); the wheel scrolls it; the strip itself never moves its row. Tiles ask the
 // thumbnail cache on every paint and never wait; hover lifts a tile by 2 points with the larger
 // shadow over 0.12 s (at once under reduced motion). Clicks, steps and removals leave through
@@ -62,6 +63,8 @@ public:
     // The tiles the last paint drew.
     int paintedTiles() const { return m_paintedTiles; }
     QRectF controlsRect() const;
+    // The scrolling row's width: the strip's, short of the controls.
+    double rowWidth() const;
     QWidget* controls() const { return m_controls; }
 
     QSize sizeHint() const override;

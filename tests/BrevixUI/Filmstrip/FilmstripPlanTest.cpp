@@ -18,8 +18,8 @@ TEST(FilmstripGeometry, TilesSitInARowWithTheirPadding)
     const RowGeometry row{3};
     EXPECT_EQ(row.tileRect(0, 0), QRectF(16, 18, 72, 72));
     EXPECT_EQ(row.tileRect(2, 10), QRectF(16 + 160 - 10, 18, 72, 72));
-    EXPECT_DOUBLE_EQ(row.contentWidth(), 16 + 3 * 72 + 2 * 8 + 192);
-    EXPECT_DOUBLE_EQ(RowGeometry{0}.contentWidth(), 16 + 192);
+    EXPECT_DOUBLE_EQ(row.contentWidth(), 16 + 3 * 72 + 2 * 8 + 16);
+    EXPECT_DOUBLE_EQ(RowGeometry{0}.contentWidth(), 16 + 16);
     EXPECT_DOUBLE_EQ(row.maxScroll(2000), 0);
     EXPECT_EQ(row.indexAt(QPointF(20, 50), 0), 0);
     EXPECT_EQ(row.indexAt(QPointF(92, 50), 0), std::nullopt) << "the gap between tiles";
