@@ -9,13 +9,11 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/Opacity.h"
 #include "DesignKit/Look/PaintBands.h"
-#include "DesignKit/Look/ShapedLines.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +23,7 @@ namespace {
 
 constexpr double hoverZoom = 1.03;
 constexpr int sheenMs = 1600;
-constexpr double chipSpacing = 6;
+using SheetTile::chipSpacing;
 // Device pixels a tile's last copy may be off its size and still be copied as it is.
 constexpr int nearSize = 2;
 
@@ -40,13 +38,18 @@ void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
     PaintBands::draw(p, r, PaintBands::shapeRows, [&] { p.drawRoundedRect(r, r.height() / 2, r.height() / 2); });
 }
 
+// One line of `font` in `ink`, its box's left end at `left` and its middle at `middle`.
+void drawLine(QPainter& p, const UIFont& font, double left, double middle, const QString& text, const QColor& ink)
+{
+    p.setPen(ink);
+    font.draw(p, QPointF(left, middle + (font.ascent() - font.descent()) / 2), text);
+}
+
 // A one-line text on an "onMedia" capsule.
-void drawChip(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& mat)
+void drawChip(QPainter& p, const QRectF& r, const QString& text, const UIFont& font, const QColor& mat)
 {
     drawCapsule(p, r, mat);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    ShapedLines::drawCentred(p, r, text);
+    drawLine(p, font, r.center().x() - font.advance(text) / 2, r.center().y(), text, Qt::white);
 }
 
 }
@@ -255,10 +258,11 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     } else {
         const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
         const QString symbol = unreadable ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");
-        const QImage mark = SymbolImage::make(symbol, 24, Tokens::FontWeight::regular, white(0.549),
-                                              p.device()->devicePixelRatioF());
-        if (!mark.isNull())
-            p.drawImage(QRectF(r.center() - QPointF(12, 12), QSizeF(24, 24)), mark);
+        const double side = std::round(24 * m_textScale / 100);
+        // In the middle of what the summary block leaves of the tile, when it leaves room for it.
+        const QRectF open = r & QRectF(0, 0, width(), height() - m_footRoom);
+        const QPointF centre = open.height() >= side + 2 * padding ? open.center() : r.center();
+        SymbolImage::paintCentred(p, symbol, centre, side, Tokens::FontWeight::regular, white(0.549));
     }
 
     // Running: the brand line and the sheen from the left.
@@ -276,12 +280,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         }
     }
 
-    QFont small = font();
-    small.setPixelSize(11);
-    QFont body = font();
-    body.setPixelSize(13);
-    QFont bodyBold = body;
-    bodyBold.setWeight(QFont::DemiBold);
+    const UIFont small(11 * m_textScale / 100, Tokens::FontWeight::regular, true);
 
     if (frame.label > 0) {
         p.setOpacity(frame.label);
@@ -289,22 +288,15 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         backdrop.setColorAt(0, black(0.85));
         backdrop.setColorAt(1, black(0));
         p.fillRect(r, backdrop);
-        const QFontMetricsF nameMetrics(bodyBold);
-        const QFontMetricsF sizeMetrics(small);
+        const UIFont nameFont(13 * m_textScale / 100, Tokens::FontWeight::semibold);
+        const UIFont sizeFont(11 * m_textScale / 100, Tokens::FontWeight::regular, true);
         const double textWidth = r.width() - 2 * padding;
-        const QString name = nameMetrics.elidedText(SheetTile::oneLineName(item.fileName), Qt::ElideMiddle, textWidth);
-        const QString sizes = sizeMetrics.elidedText(SheetTile::sizeSummary(item), Qt::ElideRight, textWidth);
-        const double sizeTop = r.bottom() - padding - sizeMetrics.height();
-        const double nameTop = sizeTop - 2 - nameMetrics.height();
-        QTextOption leftToRight(Qt::AlignLeft | Qt::AlignVCenter);
-        leftToRight.setTextDirection(Qt::LeftToRight);
-        leftToRight.setWrapMode(QTextOption::NoWrap);
-        p.setFont(bodyBold);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(r.left() + padding, nameTop, textWidth, nameMetrics.height()), name, leftToRight);
-        p.setFont(small);
-        p.setPen(white(0.851));
-        p.drawText(QRectF(r.left() + padding, sizeTop, textWidth, sizeMetrics.height()), sizes, leftToRight);
+        const QString name = nameFont.elided(SheetTile::oneLineName(item.fileName), Qt::ElideMiddle, textWidth);
+        const QString sizes = sizeFont.elided(SheetTile::sizeSummary(item), Qt::ElideRight, textWidth);
+        const double sizeTop = r.bottom() - padding - sizeFont.height();
+        const double nameTop = sizeTop - 2 - nameFont.height();
+        drawLine(p, nameFont, r.left() + padding, nameTop + nameFont.height() / 2, name, Qt::white);
+        drawLine(p, sizeFont, r.left() + padding, sizeTop + sizeFont.height() / 2, sizes, white(0.851));
         p.setOpacity(1);
     }
 
@@ -312,8 +304,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     if (o.filesCapsule && frame.hover < 1) {
         const QString files = QStringLiteral("%1 files").arg(item.outputs.size());
         p.setOpacity(1 - frame.hover);
-        drawChip(p, chipRect(QPointF(r.left() + padding, r.bottom() - padding - QFontMetricsF(small).height() - 4),
-                             files, small, 6),
+        drawChip(p, chipRect(QPointF(r.left() + padding, r.bottom() - padding - small.height() - 4), files, small, 6),
                  files, small, onMedia);
         p.setOpacity(1);
     }
@@ -336,10 +327,9 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         p.setPen(Qt::NoPen);
         p.setBrush(brand);
         p.drawEllipse(circle);
-        const QImage crop = SymbolImage::make(QStringLiteral("crop"), 11, Tokens::FontWeight::semibold, Qt::white,
-                                              p.device()->devicePixelRatioF());
-        if (!crop.isNull())
-            p.drawImage(QRectF(circle.center() - QPointF(5.5, 5.5), QSizeF(11, 11)), crop);
+        // The glyph grows with the text; the 32-point circle holds it up to 200 %.
+        SymbolImage::paintCentred(p, QStringLiteral("crop"), circle.center(), std::round(11 * m_textScale / 100),
+                                  Tokens::FontWeight::semibold, Qt::white);
     }
 
     // Frames over everything.
@@ -358,68 +348,70 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     p.restore();
 }
 
-QRectF ContactSheetView::chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad)
+UIFont ContactSheetView::chipFont(double size) const
+{
+    return UIFont(size * m_textScale / 100, Tokens::FontWeight::semibold, true);
+}
+
+QRectF ContactSheetView::chipRect(QPointF topLeft, const QString& text, const UIFont& font, double hPad)
 {
     // The chips' few texts are measured once per font, not shaped again on every paint.
-    const QString key = font.key() + QLatin1Char('\n') + text;
+    const QString key = QString::number(font.pixelSize()) + QLatin1Char('\n') + text;
     auto measured = m_chipMeasures.constFind(key);
     if (measured == m_chipMeasures.cend()) {
         if (m_chipMeasures.size() >= 256)
             m_chipMeasures.clear();
-        const QFontMetricsF m(font);
-        measured = m_chipMeasures.insert(key, QSizeF(m.horizontalAdvance(text), m.height()));
+        measured = m_chipMeasures.insert(key, QSizeF(font.advance(text), font.height()));
     }
     return QRectF(topLeft, QSizeF(measured->width() + 2 * hPad, measured->height() + 4));
+}
+
+ContactSheetView::ChipStack ContactSheetView::chipStack(const QRectF& r, int id)
+{
+    ChipStack chips;
+    const auto shown = m_chipsShown.constFind(id);
+    if (shown == m_chipsShown.cend())
+        return chips;
+    // The stack laid out first, 6 apart from the top-leading corner: it grows about its centre.
+    QPointF at(r.left() + padding, r.top() + padding);
+    const auto row = [&](QRectF& chip, const QRectF& rect) {
+        chip = rect;
+        chips.stack = chips.stack.isNull() ? rect : chips.stack.united(rect);
+        at.ry() = rect.bottom() + chipSpacing;
+    };
+    if (shown->ownSettings)
+        row(chips.own, QRectF(at, OwnSettingsChip::size(m_textScale)));
+    if (shown->saving)
+        row(chips.saving, chipRect(at, SheetTile::savingText(*shown->saving), chipFont(13), 8));
+    if (shown->changedSinceSaved)
+        row(chips.changed, chipRect(at, QStringLiteral("Changed since saved"), chipFont(11), 8));
+    return chips;
 }
 
 void ContactSheetView::paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame,
                                   const ThemedColor& colours, const QColor& onMedia)
 {
+    const ChipStack chips = chipStack(r, id);
+    if (chips.stack.isNull())
+        return;
     const auto shown = m_chipsShown.constFind(id);
-    if (shown == m_chipsShown.cend())
-        return;
-    QFont savingFont = font();
-    savingFont.setPixelSize(13);
-    savingFont.setWeight(QFont::DemiBold);
-    QFont changedFont = font();
-    changedFont.setPixelSize(11);
-    changedFont.setWeight(QFont::DemiBold);
-    const QString saving = shown->saving ? SheetTile::savingText(*shown->saving) : QString();
-    const QString changed = QStringLiteral("Changed since saved");
-
-    // The stack laid out first, 6 apart from the top-leading corner: it grows about its centre.
-    QPointF at(r.left() + padding, r.top() + padding);
-    QRectF own, savingChip, changedChip, stack;
-    const auto row = [&](QRectF& chip, const QRectF& rect) {
-        chip = rect;
-        stack = stack.isNull() ? rect : stack.united(rect);
-        at.ry() = rect.bottom() + chipSpacing;
-    };
-    if (shown->ownSettings)
-        row(own, QRectF(at, OwnSettingsChip::size(m_textScale)));
-    if (shown->saving)
-        row(savingChip, chipRect(at, saving, savingFont, 8));
-    if (shown->changedSinceSaved)
-        row(changedChip, chipRect(at, changed, changedFont, 8));
-    if (stack.isNull())
-        return;
 
     p.save();
     if (frame.chipsScale != 1) {
-        p.translate(stack.center());
+        p.translate(chips.stack.center());
         p.scale(frame.chipsScale, frame.chipsScale);
-        p.translate(-stack.center());
+        p.translate(-chips.stack.center());
     }
     p.setOpacity(frame.chips);
-    if (!own.isNull())
-        OwnSettingsChip::paint(p, own.topLeft(), m_textScale, colours);
+    if (!chips.own.isNull())
+        OwnSettingsChip::paint(p, chips.own.topLeft(), m_textScale, colours);
     // The saving hides under the pointer, keeping its place.
-    if (!savingChip.isNull() && frame.hover < 1) {
+    if (!chips.saving.isNull() && frame.hover < 1) {
         p.setOpacity(frame.chips * (1 - frame.hover));
-        drawChip(p, savingChip, saving, savingFont, onMedia);
+        drawChip(p, chips.saving, SheetTile::savingText(*shown->saving), chipFont(13), onMedia);
         p.setOpacity(frame.chips);
     }
-    if (!changedChip.isNull())
-        drawChip(p, changedChip, changed, changedFont, onMedia);
+    if (!chips.changed.isNull())
+        drawChip(p, chips.changed, QStringLiteral("Changed since saved"), chipFont(11), onMedia);
     p.restore();
 }

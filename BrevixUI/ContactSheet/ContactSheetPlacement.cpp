@@ -3,13 +3,111 @@
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 
 #include "BrevixUI/ContactSheet/OverlayScrollBar.h"
+#include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
 #include "BrevixUI/QueueList/QueueList.h"
 
 #include <algorithm>
 
 ContactSheet::SheetGeometry ContactSheetView::geometry() const
 {
-    return ContactSheet::layout(int(m_plan.items.size()), m_density, QSizeF(size()));
+    return ContactSheet::layout(int(m_plan.items.size()), m_density, QSizeF(size()), footReserve());
+}
+
+void ContactSheetView::setFootRoom(double room)
+{
+    if (room == m_footRoom)
+        return;
+    m_footRoom = room;
+    setScrollOffset(m_scroll);
+    aimInView(true);
+    invalidateAll();
+}
+
+double ContactSheetView::leastClearRoom() const
+{
+    return ContactSheet::leastClearRoom(ContactSheet::layout(int(m_plan.items.size()), m_density, QSizeF(size())),
+                                        m_chipRoom);
+}
+
+QRegion ContactSheetView::pictureArea() const
+{
+    // The tiles in view with the gaps between them, short of the clear cells after the last
+    // picture (and of the gap before each), which show the bare mat.
+    const ContactSheet::SheetGeometry g = geometry();
+    const auto [first, last] = g.visibleRange(m_scroll);
+    QRectF bounds;
+    for (int i = first; i < last; ++i)
+        bounds |= tileRect(i);
+    QRegion area(bounds.toAlignedRect());
+    const int cells = g.strip ? g.stripColumns * g.rows : g.rows * g.across;
+    for (int i = g.count; i < cells; ++i) {
+        const QRectF clear = g.cellRect(i).translated(-m_scroll, 0);
+        area -= (g.strip ? clear.adjusted(0, -ContactSheet::gap, 0, 0) : clear.adjusted(-ContactSheet::gap, 0, 0, 0))
+                    .toAlignedRect();
+    }
+    return area & rect();
+}
+
+QList<QRectF> ContactSheetView::chipRects() const
+{
+    QList<QRectF> rects;
+    const auto [first, last] = geometry().visibleRange(m_scroll);
+    auto* self = const_cast<ContactSheetView*>(this); // measuring caches text widths only
+    for (int i = first; i < last; ++i) {
+        const BatchItem& item = m_plan.items.at(i);
+        if (!overlaysOf(item, m_states.value(item.id, SheetTile::RunState::developed)).chips)
+            continue;
+        const QRectF stack = self->chipStack(tileRect(i), item.id).stack;
+        if (!stack.isNull())
+            rects.append(stack);
+    }
+    return rects;
+}
+
+void ContactSheetView::measureChipRoom()
+{
+    // The bottom row as it lies before any room is kept: the room kept never changes which row
+    // is the bottom one.
+    const ContactSheet::SheetGeometry plain = ContactSheet::layout(int(m_plan.items.size()), m_density, QSizeF(size()));
+    double room = 0;
+    if (m_showsOverlays) {
+        const double own = OwnSettingsChip::size(m_textScale).height();
+        const double saving = chipFont(13).height() + 4;
+        const double changed = chipFont(11).height() + 4;
+        const int count = int(m_plan.items.size());
+        const int line = plain.lineLength;
+        // The bottom row: the last fitted row, or the foot of every strip column.
+        QList<int> bottom;
+        if (!plain.strip) {
+            for (int i = (plain.rows - 1) * line; i < count; ++i)
+                bottom.append(i);
+        } else {
+            for (int i = line - 1; i < count; i += line)
+                bottom.append(i);
+        }
+        for (const int i : std::as_const(bottom)) {
+            const BatchItem& item = m_plan.items.at(i);
+            const bool hasSizeLine = m_plan.sizeLines && m_plan.sizeLines->contains(item.id);
+            QList<double> chips;
+            if (item.hasOwnSettings())
+                chips.append(own);
+            if (!hasSizeLine)
+                chips.append(saving);
+            if (item.hasEarlierSave)
+                chips.append(changed);
+            double stack = 0;
+            for (double chip : chips)
+                stack += chip;
+            if (!chips.isEmpty())
+                room = std::max(room, SheetTile::padding + stack + SheetTile::chipSpacing * double(chips.size() - 1));
+        }
+    }
+    if (room == m_chipRoom)
+        return;
+    m_chipRoom = room;
+    setScrollOffset(m_scroll);
+    aimInView(true);
+    invalidateAll();
 }
 
 void ContactSheetView::setScrollOffset(double x)
@@ -56,6 +154,7 @@ int ContactSheetView::indexOfID(std::optional<int> id) const
 void ContactSheetView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    measureChipRoom();
     setScrollOffset(m_scroll);
     aimInView(true);
     syncScrollBar();

@@ -108,6 +108,7 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
         aimAll(reduces);
     }
     m_anyRunning = m_runningTiles > 0;
+    measureChipRoom();
     setScrollOffset(m_scroll);
     syncScrollBar();
     placeNoMatchLine();
@@ -175,7 +176,7 @@ bool ContactSheetView::keepsCells(int had) const
 {
     // A strip's cells stand in columns of a height set by the view alone; the fitted grid spreads
     // its tiles over the view by their count.
-    const ContactSheet::SheetGeometry was = ContactSheet::layout(had, m_density, QSizeF(size()));
+    const ContactSheet::SheetGeometry was = ContactSheet::layout(had, m_density, QSizeF(size()), footReserve());
     const ContactSheet::SheetGeometry now = geometry();
     return was.strip && now.strip && was.rows == now.rows && was.tileWidth == now.tileWidth
         && was.tileHeight == now.tileHeight;
@@ -193,6 +194,7 @@ void ContactSheetView::setDensity(ContactSheet::Density density)
     if (density == m_density)
         return;
     m_density = density;
+    measureChipRoom();
     setScrollOffset(m_scroll);
     aimInView(true);
     syncScrollBar();
@@ -204,6 +206,8 @@ void ContactSheetView::setTextScale(double percent)
     if (percent == m_textScale)
         return;
     m_textScale = percent;
+    m_chipMeasures.clear();
+    measureChipRoom();
     invalidateAll();
 }
 
@@ -212,6 +216,7 @@ void ContactSheetView::setShowsOverlays(bool shows)
     if (shows == m_showsOverlays)
         return;
     m_showsOverlays = shows;
+    measureChipRoom();
     aimAll(reducesMotion());
     updateClock();
     invalidateAll();

@@ -22,6 +22,7 @@
 #include "BrevixUI/ContactSheet/TilesAccessible.h"
 #include "BrevixUI/Stage/StagePlan.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Look/UIFont.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -41,6 +42,13 @@ struct ThemedColor;
 
 class ContactSheetView : public QWidget, public PaintedTiles {
     Q_OBJECT
+    // Given by the photo stage: how far up from the foot its summary block reaches. The bottom
+    // row's chips are kept clear of it (ContactSheet::FootReserve).
+    Q_PROPERTY(double footRoom READ footRoom WRITE setFootRoom)
+    // Read by the photo stage: the room above its block that every row's chips need.
+    Q_PROPERTY(double leastClearRoom READ leastClearRoom)
+    // Read by the photo stage: where pictures are (the tiles in view), for the block's scrim.
+    Q_PROPERTY(QRegion pictureArea READ pictureArea)
 
 public:
     struct Actions
@@ -65,8 +73,19 @@ public:
     void setPlan(const Stage::ContactSheetPlan& plan);
     void setDensity(ContactSheet::Density density);
     void setShowsOverlays(bool shows);
-    // The text size in use, in percent, for the chips and the size caption.
+    // The text size in use, in percent, for the chips, the hover label, the size caption and the
+    // glyphs on the tiles.
     void setTextScale(double percent);
+    double footRoom() const { return m_footRoom; }
+    void setFootRoom(double room);
+    // The height the chips of the bottom row's tiles take from a tile's top (their inset
+    // included), the saving counted for every picture so that a finished batch moves nothing;
+    // 0 while no tile there shows chips.
+    double chipRoom() const { return m_chipRoom; }
+    double leastClearRoom() const;
+    QRegion pictureArea() const;
+    // The chip stacks of the tiles in view, in the sheet's coordinates, as they are drawn.
+    QList<QRectF> chipRects() const;
     // The line shown across the top, inset like the list's rows, while the search or the filter
     // hides every picture; the sheet shows and hides it with its plan.
     void setNoMatchLine(QWidget* line);
@@ -192,7 +211,17 @@ private:
                     const QColor& onMedia);
 
     // The rectangle of a one-line text on a capsule padded `hPad` either side and 2 above and below.
-    QRectF chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad);
+    QRectF chipRect(QPointF topLeft, const QString& text, const UIFont& font, double hPad);
+    // The tile's chips, laid out in the stack that grows about its centre.
+    struct ChipStack
+    {
+        QRectF own, saving, changed, stack;
+    };
+    ChipStack chipStack(const QRectF& tile, int id);
+    UIFont chipFont(double size) const;
+    // chipRoom() worked out again: after a new plan, size, text size or choice of overlays.
+    void measureChipRoom();
+    ContactSheet::FootReserve footReserve() const { return {m_footRoom, m_chipRoom}; }
 
     ThumbnailCache& m_thumbnails;
     Actions m_actions;
@@ -200,6 +229,8 @@ private:
     ContactSheet::Density m_density = ContactSheet::Density::automatic;
     bool m_showsOverlays = true;
     double m_textScale = 100;
+    double m_footRoom = 0;
+    double m_chipRoom = 0;
     int m_paintedTiles = 0;
     bool m_hasPlan = false;
     bool m_shown = false;
@@ -228,7 +259,7 @@ private:
         bool changedSinceSaved = false;
     };
     QHash<int, ChipsShown> m_chipsShown;
-    QHash<QString, QSizeF> m_chipMeasures; // by the font's key and the text
+    QHash<QString, QSizeF> m_chipMeasures; // by the font's size and weight and the text
     // Grey versions by the decoded picture's cache key, kept within a byte budget: a grid of
     // more tiles than the budget holds lets the longest unused go, never the whole set at once,
     // so that no paint has to make every tile's grey version again.

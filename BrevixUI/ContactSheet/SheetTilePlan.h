@@ -42,8 +42,9 @@ Overlays overlays(const BatchItem& item, RunState state, bool isSelecting, bool 
 // "−77%"
 QString savingText(int percent);
 
-// The overlays' inset from the tile's edges.
+// The overlays' inset from the tile's edges, and the room between the chips of a stack.
 constexpr double padding = 12;
+constexpr double chipSpacing = 6;
 // The crop button's circle in the tile's top-trailing corner, where it is drawn and clicked.
 QRectF cropButtonCircle(const QRectF& tile);
 

@@ -112,6 +112,45 @@ void HeroBlockView::setCompact(bool compact)
     changed(true);
 }
 
+void HeroBlockView::setScrimArea(const std::optional<QRegion>& area)
+{
+    if (area == m_scrimArea)
+        return;
+    m_scrimArea = area;
+    // Every pixel under the block may change.
+    dropBackdrop();
+    update();
+}
+
+QRegion HeroBlockView::scrimCovers() const
+{
+    if (!m_scrimArea)
+        return rect();
+    // The words keep their scrim where they reach past the pictures, so white stays readable.
+    const HeroBlock::Plan& now = plan();
+    QRegion covers = *m_scrimArea;
+    if (now.eyebrow)
+        covers += inked(now.eyebrow->frame);
+    covers += inked(now.number.frame);
+    if (now.line)
+        covers += inked(now.line->frame);
+    if (now.bar)
+        covers += inked(now.bar->track);
+    return covers & rect();
+}
+
+int HeroBlockView::fullHeightForWidth(int width) const
+{
+    if (!m_compact)
+        return heightForWidth(width);
+    // Asked whenever the pictures under the block change: laid out once for each new input.
+    HeroBlock::Inputs full = inputs(width);
+    full.compact = false;
+    if (!m_fullHeight || m_fullHeight->first != full)
+        m_fullHeight = std::pair(full, int(std::ceil(HeroBlock::plan(full, nullptr).height)));
+    return m_fullHeight->second;
+}
+
 void HeroBlockView::followTextScale(DefaultsStore& store)
 {
     m_store = &store;
@@ -336,7 +375,14 @@ void HeroBlockView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    HeroBlockPaint::scrim(painter, rect(), now.scrim);
+    if (m_scrimArea) {
+        painter.save();
+        painter.setClipRegion(scrimCovers(), Qt::IntersectClip);
+        HeroBlockPaint::scrim(painter, rect(), now.scrim);
+        painter.restore();
+    } else {
+        HeroBlockPaint::scrim(painter, rect(), now.scrim);
+    }
     keepBackdrop(painter, event->region());
     paintParts(painter, event->region());
 }

@@ -34,6 +34,14 @@ public:
     bool showsDiagnosis() const { return m_showsDiagnosis; }
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
+    // Where pictures lie under the block, in its coordinates: the scrim darkens only them (and
+    // what lies behind the block's own words), never the bare mat beside them. None: all of it.
+    void setScrimArea(const std::optional<QRegion>& area);
+    const std::optional<QRegion>& scrimArea() const { return m_scrimArea; }
+    // What the scrim covers now, in the block's coordinates.
+    QRegion scrimCovers() const;
+    // The block's height at `width` in its full form, whatever form it has now.
+    int fullHeightForWidth(int width) const;
 
     // Texts other than the big numbers follow the "textScalePercent" preference of `store` (and
     // the process-wide override) from now on; without a store they follow the override alone.
@@ -103,6 +111,8 @@ private:
     HeroBlock::Mode m_mode = HeroBlock::NoWin{};
     bool m_showsDiagnosis = true;
     bool m_compact = false;
+    std::optional<QRegion> m_scrimArea;
+    mutable std::optional<std::pair<HeroBlock::Inputs, int>> m_fullHeight;
     DefaultsStore* m_store = nullptr;
     // Read from the store once for each change of the preference or the override: the plan's
     // inputs are taken on every frame of an ease.

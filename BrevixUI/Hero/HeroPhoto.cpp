@@ -100,7 +100,10 @@ HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
 
     // The preferences are written elsewhere (the window's view options); the stage follows them.
     for (const QString& key : {QString(DefaultsKeys::showsOverlays), QString(DefaultsKeys::showsHeroNumber)})
-        store.observe(key, this, [this] { applyOpacity(false); });
+        store.observe(key, this, [this] {
+            placeBlock(false);
+            applyOpacity(false);
+        });
     retag();
     stack();
 }
@@ -147,6 +150,9 @@ void HeroPhoto::setMedia(QWidget* media)
 
 void HeroPhoto::mediaPixelsChanged(const QRect& area)
 {
+    // The grid's rows, its chips or its tiles in view may have changed with its pixels.
+    placeBlock(false);
+    shapeScrim();
     if (!m_block->holdsBackdrop() || !m_media)
         return;
     const QRegion under = m_block->backdropArea().translated(m_block->mapTo(this, QPoint()) - m_media->pos());
@@ -194,7 +200,7 @@ void HeroPhoto::setInputs(const HeroPhotoPlan::Inputs& inputs)
     m_hasInputs = true;
     m_block->setMode(inputs.mode);
     m_block->setShowsDiagnosis(inputs.showsDiagnosis);
-    m_block->setCompact(inputs.compact);
+    m_block->setCompact(inputs.compact || compactForRoom());
     retag();
     placeBlock(animated && resizes);
     applyOpacity(animated);
@@ -228,10 +234,38 @@ void HeroPhoto::tellMediaTheFootRoom()
         m_media->setProperty("footRoom", m_footRoom);
 }
 
+bool HeroPhoto::blockIsCompact() const
+{
+    return m_block->isCompact();
+}
+
+bool HeroPhoto::compactForRoom() const
+{
+    if (!m_media || m_media->metaObject()->indexOfProperty("leastClearRoom") < 0)
+        return false;
+    const double needed = m_media->property("leastClearRoom").toDouble();
+    return needed > 0 && height() - m_block->fullHeightForWidth(width()) - footGap < needed;
+}
+
+void HeroPhoto::shapeScrim()
+{
+    if (!m_media || m_media->metaObject()->indexOfProperty("pictureArea") < 0) {
+        m_block->setScrimArea(std::nullopt);
+        return;
+    }
+    const QRegion pictures = m_media->property("pictureArea").value<QRegion>();
+    m_block->setScrimArea(pictures.translated(m_media->pos() - m_block->mapTo(this, QPoint())));
+}
+
 void HeroPhoto::placeBlock(bool animated)
 {
+    if (m_hasInputs)
+        m_block->setCompact(m_inputs.compact || compactForRoom());
     const QRect target = blockTarget();
-    if (const double room = target.isValid() ? height() - target.top() + footGap : 0; room != m_footRoom) {
+    // A block hidden for good (by the stage or the preferences) keeps no room; one stepping aside does.
+    const bool keepsRoom = target.isValid() && !m_inputs.hidesHero && preferences().showsOverlays
+                           && preferences().showsHeroNumber;
+    if (const double room = keepsRoom ? height() - target.top() + footGap : 0; room != m_footRoom) {
         m_footRoom = room;
         tellMediaTheFootRoom();
         emit footRoomChanged(room);
@@ -253,6 +287,7 @@ void HeroPhoto::placeBlock(bool animated)
         m_block->dropBackdrop();
     m_holder->setGeometry(target);
     m_block->setGeometry(m_holder->rect());
+    shapeScrim();
 }
 
 void HeroPhoto::setBlockOpacity(double opacity)

@@ -46,11 +46,16 @@ public:
     bool isResizing() const { return m_resize.state() == QAbstractAnimation::Running; }
 
     // How far up from the stage's foot the block reaches, with a gap of `footGap` above it. Media
-    // with a "footRoom" property (the crop stage, whose frame must stay clear of the block) are
-    // given it. The block keeps its room while faded, so showing and hiding it never moves the
-    // pictures.
+    // with a "footRoom" property (the crop stage, whose frame must stay clear of the block; the
+    // grid, whose chips must) are given it. The block keeps its room while it steps aside, so
+    // that the pointer moving over the pictures never moves them; a block the stage or the
+    // preferences hide for good keeps none.
     static constexpr double footGap = 8;
     double footRoom() const { return m_footRoom; }
+    // Media with a "leastClearRoom" property (the grid: the room its rows' chips need above the
+    // block) get the block's compact form while the full one would leave them less. Media with
+    // a "pictureArea" property (the grid's tiles) have the block's scrim laid over that area only.
+    bool blockIsCompact() const;
 
     QWidget* media() const { return m_media; }
     QWidget* chrome() const { return m_chrome; }
@@ -74,6 +79,8 @@ private:
     QRect blockTarget() const;
     void placeBlock(bool animated);
     void tellMediaTheFootRoom();
+    bool compactForRoom() const;
+    void shapeScrim();
     void applyOpacity(bool animated);
     void setBlockOpacity(double opacity);
     void retag();
