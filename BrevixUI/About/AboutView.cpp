@@ -15,12 +15,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int sidePadding = 32;
 constexpr int topPadding = 40;
 constexpr int bottomPadding = 24;
-constexpr int proseWidth = 280;
 
 TokenLabel* centred(TokenLabel* label)
 {
@@ -28,13 +30,14 @@ TokenLabel* centred(TokenLabel* label)
     return label;
 }
 
-// Wrapping prose: as wide as the column, its lines kept to the middle 280 points by side margins,
-// so the layout asks the label its height for that width and no line is lost.
+// Wrapping prose: as wide as the column, its lines kept to the middle 280 points (grown with the
+// text, as the page is) by side margins, so the layout asks the label its height for that width
+// and no line is lost.
 TokenLabel* prose(TokenLabel* label)
 {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
-    const int side = (AboutView::pageWidth - 2 * sidePadding - proseWidth) / 2;
+    const int side = (AboutView::pageWidth - 2 * sidePadding - AboutView::proseWidth) / 2;
     label->setContentsMargins(side, 0, side, 0);
     return label;
 }
@@ -50,10 +53,10 @@ AboutView::AboutView(DefaultsStore& store, const QString& version, std::optional
     , m_row(new AcknowledgementsRow(m_rows.size(), store))
 {
     setObjectName(QStringLiteral("aboutView"));
-    setFixedWidth(pageWidth);
     setMinimumHeight(minimumPageHeight);
 
     auto* content = new QWidget;
+    m_column = content;
     content->setObjectName(QStringLiteral("aboutColumn"));
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
@@ -89,6 +92,24 @@ AboutView::AboutView(DefaultsStore& store, const QString& version, std::optional
     layout->addWidget(m_scroll);
 
     connect(m_row, &QAbstractButton::clicked, this, &AboutView::showAcknowledgements);
+    fitWidth();
+    TextScale::follow(this, store, [this] { fitWidth(); });
+}
+
+int AboutView::pageWidthAt(const DefaultsStore& store)
+{
+    return pageWidth - proseWidth + int(std::ceil(proseWidth * TextScale::factor(store)));
+}
+
+double AboutView::growthAt(const DefaultsStore& store)
+{
+    return double(pageWidthAt(store)) / pageWidth;
+}
+
+void AboutView::fitWidth()
+{
+    setFixedWidth(pageWidthAt(m_store));
+    updateGeometry();
 }
 
 QString AboutView::versionLine(const QString& version, const QString& build)
@@ -98,7 +119,11 @@ QString AboutView::versionLine(const QString& version, const QString& build)
 
 QSize AboutView::sizeHint() const
 {
-    return {pageWidth, minimumPageHeight};
+    // As tall as the column at the page's width: every line of it shows without scrolling.
+    const int width = pageWidthAt(m_store);
+    const int column = m_column->layout()->hasHeightForWidth() ? m_column->layout()->totalHeightForWidth(width)
+                                                               : m_column->sizeHint().height();
+    return {width, std::max(minimumPageHeight, column)};
 }
 
 void AboutView::showAcknowledgements()

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "Platform/Bundle/AppIdentity.h"
@@ -10,7 +11,9 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -37,10 +40,19 @@ QWidget* make(DefaultsStore& store, std::optional<QColor> systemAccent)
     DesignEnvironment::setDesignKitTheme(window, BrevixTokens::theme(std::nullopt, store, systemAccent));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AboutView(store, VersionLine::of(AppIdentity::version(), AppIdentity::buildNumber()),
-                                    Stage::runsFromAppBundle(), Acknowledgements::ofThisBuild(), window));
-    // The view's own size, fixed.
-    window->setFixedSize(window->sizeHint());
+    auto* view = new AboutView(store, VersionLine::of(AppIdentity::version(), AppIdentity::buildNumber()),
+                               Stage::runsFromAppBundle(), Acknowledgements::ofThisBuild(), window);
+    layout->addWidget(view);
+    // The view's own size, fixed, and fitted again when the text size changes; on a screen too
+    // small for it the page scrolls inside the room there is.
+    const auto fit = [window, view] {
+        QSize size = view->sizeHint();
+        if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().marginsRemoved(WindowPlacement::estimatedFrame).size());
+        window->setFixedSize(size);
+    };
+    fit();
+    TextScale::follow(window, store, fit);
     // Escape closes it, as it closes other small windows (the acknowledgements, a dialog of their
     // own, take their Escape first).
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);

@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int padding = 12;
@@ -39,7 +42,17 @@ AcknowledgementsRow::AcknowledgementsRow(qsizetype count, DefaultsStore& store, 
 
 QSize AcknowledgementsRow::sizeHint() const
 {
-    return {200, rowHeight};
+    // Its words and its count whole, with the chevron; 32 high, or the text's line and 4 above
+    // and below when that is more.
+    const UIFont font = TextScale::appFont(textPoints, Tokens::FontWeight::regular, false, m_store);
+    const double chevron = TextScale::glyphSide(chevronPoints, m_store);
+    const double words = font.advance(text()) + gap + font.advance(m_count) + gap + chevron + 2 * padding;
+    return {int(std::ceil(words)), std::max(rowHeight, int(std::ceil(font.height())) + 8)};
+}
+
+QSize AcknowledgementsRow::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void AcknowledgementsRow::paintEvent(QPaintEvent*)
@@ -56,25 +69,22 @@ void AcknowledgementsRow::paintEvent(QPaintEvent*)
     painter.setPen(QPen(colors(QStringLiteral("border")), 1));
     painter.drawPath(path);
 
-    const QFont font = TextScale::appFont(textPoints, Tokens::FontWeight::regular, false, m_store).widgetFont();
-    const UIFont chevronFont = TextScale::appFont(chevronPoints, Tokens::FontWeight::semibold, false, m_store);
-    const double chevron = chevronFont.pixelSize();
-    const QImage glyph = SymbolImage::make(QStringLiteral("chevron.right"), chevron, Tokens::FontWeight::semibold,
-                                           colors(QStringLiteral("text3")), devicePixelRatioF());
+    const UIFont font = TextScale::appFont(textPoints, Tokens::FontWeight::regular, false, m_store);
+    const double chevron = TextScale::glyphSide(chevronPoints, m_store);
+    const double middle = height() / 2.0;
     QRectF content = QRectF(rect()).adjusted(padding, 0, -padding, 0);
-    const QRectF chevronBox(content.right() - chevron, (rowHeight - chevron) / 2.0, chevron, chevron);
-    if (!glyph.isNull())
-        painter.drawImage(chevronBox, glyph);
+    const QRectF chevronBox(content.right() - chevron, middle - chevron / 2, chevron, chevron);
+    SymbolImage::paint(painter, QStringLiteral("chevron.right"), chevronBox, Tokens::FontWeight::semibold,
+                       colors(QStringLiteral("text3")));
     content.setRight(chevronBox.left() - gap);
 
-    painter.setFont(font);
+    const double baseline = middle + (font.ascent() - font.descent()) / 2;
+    const double countWidth = font.advance(m_count);
     painter.setPen(colors(QStringLiteral("text3")));
-    const QFontMetricsF metrics(font);
-    const double countWidth = metrics.horizontalAdvance(m_count);
-    painter.drawText(QRectF(content.right() - countWidth, 0, countWidth, rowHeight), Qt::AlignVCenter | Qt::AlignRight, m_count);
+    font.draw(painter, QPointF(content.right() - countWidth, baseline), m_count);
     painter.setPen(colors(QStringLiteral("text1")));
-    painter.drawText(QRectF(content.left(), 0, content.width() - countWidth - gap, rowHeight),
-                     Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(text(), Qt::ElideRight, content.width() - countWidth - gap));
+    font.draw(painter, QPointF(content.left(), baseline),
+              font.elided(text(), Qt::ElideRight, content.width() - countWidth - gap));
 
     if (hasFocus())
         ControlPaint::focusRing(painter, rect(), radius, colors.accent());

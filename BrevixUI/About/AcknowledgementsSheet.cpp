@@ -3,9 +3,11 @@
 #include "BrevixUI/RailControls/FilledButton.h"
 
 #include "BrevixUI/About/AboutTexts.h"
+#include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/About/PanelScroll.h"
 #include "BrevixUI/About/TokenLabel.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Bundle/AppIdentity.h"
 
@@ -15,6 +17,14 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+QSize AcknowledgementsPage::sizeAt(const DefaultsStore& store)
+{
+    const double growth = AboutView::growthAt(store);
+    return {int(std::ceil(width * growth)), int(std::ceil(height * growth))};
+}
 
 namespace {
 
@@ -42,7 +52,10 @@ AcknowledgementsPage::AcknowledgementsPage(const QList<Acknowledgements::Row>& r
     , m_done(new FilledButton(QStringLiteral("Done"), {}, store, {}, this))
 {
     setObjectName(QStringLiteral("acknowledgements"));
-    setFixedSize(width, height);
+    // Grown with the text as the About page is, so its title and subtitle stand whole.
+    const auto fit = [this, &store] { setFixedSize(sizeAt(store)); };
+    fit();
+    TextScale::follow(this, store, fit);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
     column->setSpacing(0);
@@ -96,7 +109,9 @@ AcknowledgementsSheet::AcknowledgementsSheet(const QList<Acknowledgements::Row>&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
-    setFixedSize(AcknowledgementsPage::width, AcknowledgementsPage::height);
+    const auto fit = [this, &store] { setFixedSize(AcknowledgementsPage::sizeAt(store)); };
+    fit();
+    TextScale::follow(this, store, fit);
     connect(m_page->doneButton(), &QAbstractButton::clicked, this, &QDialog::accept);
 }
 

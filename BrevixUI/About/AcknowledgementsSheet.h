@@ -1,6 +1,7 @@
 // The acknowledgements: a page listing the libraries the build links (name, then its licence line,
 // wrapping), under the title and "Tessary is built on these open-source libraries.", with "Done"
-// (the filled default button) at the foot; shown as a window-modal dialog of exactly 460 x 520 over the About window.
+// (the filled default button) at the foot; shown as a window-modal dialog of 460 x 520 at 100 %
+// over the About window, grown with the text as the About page is.
 #pragma once
 
 #include "BrevixUI/About/Acknowledgements.h"
@@ -19,6 +20,9 @@ public:
     static constexpr int height = 520;
 
     AcknowledgementsPage(const QList<Acknowledgements::Row>& rows, DefaultsStore& store, QWidget* parent = nullptr);
+
+    // 460 x 520 grown as the About page grows with the text size of `store`.
+    static QSize sizeAt(const DefaultsStore& store);
 
     FilledButton* doneButton() const { return m_done; }
     // The list's scroll indicator: shown, and flashed as the page appears, while the list is

@@ -18,9 +18,12 @@
 #include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -108,20 +111,37 @@ TEST_F(AboutPage, PageRowAndSheet)
     EXPECT_FALSE(view->sheetShown());
 }
 
-TEST_F(AboutPage, DoubledTextScrollsInAPageOfTheSameWidth)
+TEST_F(AboutPage, LargerTextWidensThePageToItsContentAndNothingScrolls)
 {
-    TextScale::setHarnessOverride(200);
-    QWidget window;
-    auto* view = new AboutView(store, "Version 1.0 (1)", std::nullopt, rows, &window);
-    window.resize(AboutView::pageWidth, AboutView::minimumPageHeight);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::processEvents();
-    EXPECT_EQ(view->width(), AboutView::pageWidth);
-    EXPECT_EQ(view->icon()->size(), QSize(96, 96));
-    EXPECT_DOUBLE_EQ(view->icon()->glyphSize(), 96);
-    EXPECT_GT(view->scrollArea()->verticalScrollBar()->maximum(), 0) << "the column scrolls";
-    EXPECT_EQ(view->scrollArea()->widget()->width(), view->scrollArea()->viewport()->width()) << "never sideways";
+    // The page grows with its prose column (280 points at 100 %); the icon's frame stays 96 while
+    // the drawn icon's glyph grows; at its own size nothing scrolls and the row stands whole.
+    const struct
+    {
+        double percent;
+        int width;
+    } cases[] = {{100, 416}, {150, 556}, {200, 696}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        TextScale::setHarnessOverride(c.percent);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new AboutView(store, "Version 1.0 (1)", std::nullopt, rows, &window);
+        layout->addWidget(view);
+        window.resize(window.sizeHint());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        EXPECT_EQ(view->width(), c.width);
+        EXPECT_EQ(view->icon()->size(), QSize(96, 96));
+        EXPECT_DOUBLE_EQ(view->icon()->glyphSize(), 48 * c.percent / 100);
+        EXPECT_EQ(view->scrollArea()->verticalScrollBar()->maximum(), 0) << "nothing to scroll";
+        EXPECT_GE(view->row()->width(), view->row()->sizeHint().width()) << "the row's words and count whole";
+        EXPECT_GE(view->row()->height(), view->row()->sizeHint().height());
+        AcknowledgementsPage sheet(rows, store);
+        EXPECT_EQ(sheet.size(), AcknowledgementsPage::sizeAt(store));
+        EXPECT_EQ(sheet.size().width(), int(std::ceil(460.0 * c.width / 416)));
+    }
 }
 
 TEST_F(AboutPage, LongLicenceLinesWrapInsteadOfBeingCut)
