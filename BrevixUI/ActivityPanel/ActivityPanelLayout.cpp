@@ -28,7 +28,8 @@ ActivityPanel::Layout ActivityPanel::layout() const
     const double h13 = styleFont(13, s).height();
     l.headerRow = std::max({8.0, styleFont(15, s, Weight::semibold).height(), h11});
     l.cell = 6 + h11 + 1 + styleFont(13, s, Weight::semibold, true).height() + 6;
-    l.header = 16 + l.headerRow + 8 + (8 + ringSide + 8) + 8 + l.cell + 16;
+    l.ring = ringSideFor(s, panelWidth - 32);
+    l.header = 16 + l.headerRow + 8 + (8 + l.ring + 8) + 8 + l.cell + 16;
     if (m_blockProgress > 0)
         l.compressing = 1 + compressingFrame().height;
     l.heading = 12 + styleFont(11, s, Weight::semibold).height() + 6;

@@ -10,6 +10,7 @@ struct ActivityPanel::Layout
     double scale = 1;
     double headerRow = 0;
     double cell = 0;
+    double ring = 0; // the ring's side
     double header = 0;
     double compressing = 0;
     double clipboard = 0;

@@ -111,6 +111,7 @@ double ActivityPanel::paintHeader(QPainter& painter, const Layout& l, const Inks
 double ActivityPanel::paintRing(QPainter& painter, const Layout& l, const Inks& inks, double y) const
 {
     const double s = l.scale;
+    const double ringSide = l.ring;
     const QRectF square((panelWidth - ringSide) / 2, y, ringSide, ringSide);
     const QRectF circle = square.adjusted(ringLine / 2, ringLine / 2, -ringLine / 2, -ringLine / 2);
     painter.setBrush(Qt::NoBrush);

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ActivityStyle {
 
 QColor ink(const QWidget* widget, const QString& token)
@@ -27,6 +30,15 @@ double scaleOf(const DefaultsStore& store)
 UIFont styleFont(double size, double scale, Weight weight, bool mono, double tracking)
 {
     return UIFont(size * scale, weight, mono, tracking * scale);
+}
+
+double ringSideFor(double scale, double most)
+{
+    const UIFont figure = styleFont(22, scale, Weight::semibold, true);
+    const UIFont caption = styleFont(11, scale);
+    const double block = figure.height() + 2 + caption.height();
+    const double inner = std::hypot(figure.advance(QStringLiteral("\u221288%")), block) + 2 * 4;
+    return std::clamp(std::ceil(inner + 2 * ringLine), ringSide, std::max(ringSide, most));
 }
 
 void drawLine(QPainter& painter, const UIFont& face, double x, double top, double height, const QString& text)
