@@ -17,9 +17,14 @@ UIFont ChipButtonStyle::font(const DefaultsStore& store) const
     return TextScale::appFont(m_large ? largeSize : Tokens::Content::footnote.size, Tokens::FontWeight::medium, false, store);
 }
 
+int ChipButtonStyle::heightAt(const DefaultsStore& store)
+{
+    return int(std::round(height * TextScale::factor(store)));
+}
+
 QSize ChipButtonStyle::sizeFor(const QString& title, const DefaultsStore& store) const
 {
-    return {int(std::ceil(font(store).advance(title) + 2 * padding)), int(height)};
+    return {int(std::ceil(font(store).advance(title) + 2 * padding)), heightAt(store)};
 }
 
 void ChipButtonStyle::paint(QPainter& painter, const QRectF& box, const QString& title, bool hovering, bool focused,

@@ -1,6 +1,6 @@
 // The editor's small capsule buttons. ChipButtonStyle is the capsule look: medium type (15 px
 // large, else the 13 px text size, both following the text scale), 8 px each side of the label, a
-// fixed 22 px height, "controlRest" and "text2" at rest, "rowLift" and "text1" under the pointer,
+// 22 px height at 100 % that grows with the type (so the label never reaches past its capsule), "controlRest" and "text2" at rest, "rowLift" and "text1" under the pointer,
 // switched at once; pressing shows nothing. Chip is a button in that style whose title is the very
 // character or word it inserts, so it never carries hover words: its title is all it says.
 // A menu shown as a button takes the same look: a Chip whose action opens the menu under it, with
@@ -33,8 +33,10 @@ public:
 
     // The label's type at the text scale in use.
     UIFont font(const DefaultsStore& store) const;
-    // The label's width plus the padding, by the fixed height.
+    // The label's width plus the padding, by the height.
     QSize sizeFor(const QString& title, const DefaultsStore& store) const;
+    // The capsule's height at the text scale in use.
+    static int heightAt(const DefaultsStore& store);
     static QString fillToken(bool hovering) { return hovering ? QStringLiteral("rowLift") : QStringLiteral("controlRest"); }
     static QString labelToken(bool hovering) { return hovering ? QStringLiteral("text1") : QStringLiteral("text2"); }
     // The capsule filling `box`, the label centred in it; a focus ring around it when focused.

@@ -30,8 +30,16 @@ ColourRow::ColourRow(AppModel& model, QWidget* parent) : QWidget(parent)
     const auto fitWord = [word, &model] {
         word->setFixedWidth(int(std::ceil(wordWidth * TextScale::factor(model.defaults()))));
     };
+    // 1 point above and below the track at 100 % (a control row's 32), more as the text grows,
+    // so that the track keeps clear of the row under it.
+    const auto fitRoom = [line, &model] {
+        const int room = 1 + int(std::round(6 * (TextScale::factor(model.defaults()) - 1)));
+        line->setContentsMargins(0, room, 0, room);
+    };
     fitWord();
+    fitRoom();
     TextScale::follow(word, model.defaults(), fitWord);
+    TextScale::follow(this, model.defaults(), fitRoom);
     line->addWidget(word, 0, Qt::AlignVCenter);
     auto* choice = new RailSegmented<Watermark::Ink>(QStringLiteral("Colour"), inkOptions(),
                                                      EditedMark::field(model, &Watermark::ink), true,

@@ -31,7 +31,7 @@ double AddMenuChip::chevron() const
 QSize AddMenuChip::sizeHint() const
 {
     const double label = style().font(store()).advance(addTitle) + gap + chevron();
-    return {int(std::ceil(label + 2 * ChipButtonStyle::padding)), int(ChipButtonStyle::height)};
+    return {int(std::ceil(label + 2 * ChipButtonStyle::padding)), ChipButtonStyle::heightAt(store())};
 }
 
 void AddMenuChip::paintEvent(QPaintEvent*)
@@ -48,7 +48,7 @@ void AddMenuChip::paintEvent(QPaintEvent*)
     const double x = box.center().x() - width / 2;
     painter.setPen(ink);
     type.draw(painter, QPointF(x, box.center().y() - type.height() / 2 + type.ascent()), addTitle);
-    const QImage mark = SymbolImage::make(QStringLiteral("chevron.down"), size, Tokens::FontWeight::medium, ink,
-                                          devicePixelRatioF());
-    painter.drawImage(QRectF(x + type.advance(addTitle) + gap, box.center().y() - size / 2, size, size), mark);
+    SymbolImage::paint(painter, QStringLiteral("chevron.down"),
+                       QRectF(x + type.advance(addTitle) + gap, box.center().y() - size / 2, size, size),
+                       Tokens::FontWeight::medium, ink);
 }

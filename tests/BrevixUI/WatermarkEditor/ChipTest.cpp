@@ -27,17 +27,19 @@ W& themed(W& widget, const DefaultsStore& store)
 
 }
 
-TEST(Chip, TypeFollowsTheTextScaleWhileTheCapsuleStays22High)
+TEST(Chip, TypeAndCapsuleFollowTheTextScale)
 {
-    struct Case { double percent; bool large; double size; };
-    const Case cases[] = {{100, false, 13}, {100, true, 15}, {200, false, 26}, {200, true, 30},
-                          {50, false, 13}, {350, true, 30}, {150, false, 19.5}};
+    // The capsule is 22 high at 100 % and grows with its type, so its label never reaches past it.
+    struct Case { double percent; bool large; double size; int height; };
+    const Case cases[] = {{100, false, 13, 22}, {100, true, 15, 22}, {200, false, 26, 44}, {200, true, 30, 44},
+                          {50, false, 13, 22},  {350, true, 30, 44},  {150, false, 19.5, 33}};
     for (const Case& c : cases) {
         MemoryDefaultsStore store;
         store.setDouble(QStringLiteral("textScalePercent"), c.percent);
         Chip chip(QStringLiteral("©"), c.large, {}, store);
         EXPECT_DOUBLE_EQ(chip.style().font(store).pixelSize(), c.size) << c.percent << " " << c.large;
-        EXPECT_EQ(chip.sizeHint().height(), 22) << c.percent;
+        EXPECT_EQ(chip.sizeHint().height(), c.height) << c.percent;
+        EXPECT_GE(chip.sizeHint().height(), chip.style().font(store).height()) << c.percent;
     }
 }
 
