@@ -70,6 +70,9 @@ public:
     double recentProgress() const { return m_rowsProgress; }
     ActivityMotion::RowsFrame recentFrame() const;
 
+    // Where the saving ring lies: a square, 120 points at 100 % and grown with the text.
+    QRectF ringRect() const;
+
     // The loaded thumbnail of an output; null until it is in (and for one that cannot be read).
     QImage thumbnail(const QString& output) const { return m_thumbs.value(output); }
     bool thumbnailAsked(const QString& output) const { return m_thumbs.contains(output); }

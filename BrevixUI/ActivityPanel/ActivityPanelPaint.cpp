@@ -107,6 +107,13 @@ double ActivityPanel::paintHeader(QPainter& painter, const Layout& l, const Inks
     return y + (l.headerRow + 8 + 8);
 }
 
+QRectF ActivityPanel::ringRect() const
+{
+    // Under the header's padding, row and gaps (paintHeader).
+    const Layout l = layout();
+    return QRectF((panelWidth - l.ring) / 2, 16 + l.headerRow + 8 + 8, l.ring, l.ring);
+}
+
 // The ring: a track, the arc clockwise from the top in the accent's save gradient, the figure.
 double ActivityPanel::paintRing(QPainter& painter, const Layout& l, const Inks& inks, double y) const
 {

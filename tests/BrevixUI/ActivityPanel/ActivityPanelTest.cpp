@@ -3,7 +3,10 @@
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "BrevixCore/WatchFolders/WatchFolder.h"
+#include "BrevixUI/ActivityPanel/ActivityStyle.h"
 #include "BrevixUI/Look/MeasuringSpinner.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "DesignKit/Look/PaintedTextLog.h"
 #include "BrevixUI/Thumbnails/ThumbnailExecutor.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
@@ -295,6 +298,43 @@ TEST_F(ActivityPanelTest, PauseStopsAllAutomaticWorkAndResumeStartsItAgain)
     EXPECT_TRUE(clipboard->isRunning());
     EXPECT_EQ(panel.pauseButton()->text(), "Pause");
     ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }, 20000));
+}
+
+TEST_F(ActivityPanelTest, AtEveryTextSizeTheRingsFigureAndCaptionStandInsideIt)
+{
+    // The figure inside the ring's inner circle, the caption inside the ring's width.
+    for (const double percent : TextScale::steps) {
+        SCOPED_TRACE(percent);
+        defaults.setDouble(TextScale::key, percent);
+        ActivityPanel panel(*centre, *clipboard, defaults, false, {}, executor);
+        panel.resize(panel.sizeHint());
+        QImage image(panel.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        PaintedTextLog::open();
+        panel.render(&image);
+        const QList<PaintedText> texts = PaintedTextLog::close();
+        const QRectF ring = panel.ringRect();
+        EXPECT_LE(ring.width(), ActivityPanel::panelWidth - 32);
+        const QPointF centre = ring.center() * 2;
+        const double inner = (ring.width() / 2 - ActivityStyle::ringLine) * 2;
+        int found = 0;
+        const QRectF square(ring.topLeft() * 2, ring.size() * 2);
+        for (const PaintedText& text : texts) {
+            if (!square.contains(text.ink.center())) // the cells under the ring show "—" too
+                continue;
+            if (text.text == panel.plan().ring.figure) {
+                ++found;
+                for (const QPointF corner : {text.ink.topLeft(), text.ink.topRight(), text.ink.bottomLeft(), text.ink.bottomRight()})
+                    EXPECT_LE(std::hypot(corner.x() - centre.x(), corner.y() - centre.y()), inner) << "the figure";
+            } else if (text.text.startsWith(QStringLiteral("Nothing"))) {
+                ++found;
+                EXPECT_GE(text.ink.left(), centre.x() - inner);
+                EXPECT_LE(text.ink.right(), centre.x() + inner);
+                EXPECT_LT(text.ink.bottom(), centre.y() + inner) << "the caption";
+            }
+        }
+        EXPECT_EQ(found, 2);
+    }
 }
 
 TEST_F(ActivityPanelTest, ReplansOnTheCentresSignalsAndTheStoredPreference)
