@@ -30,6 +30,7 @@ SceneRegistry proofScenes()
     addMainWindowScenes(registry);
     addWatchFolderRowScenes(registry);
     addTopBarScenes(registry);
+    addTextScaleScenes(registry);
     return registry;
 }
 

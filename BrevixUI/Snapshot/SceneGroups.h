@@ -20,5 +20,12 @@ void addQueueListFilmstripScenes(SceneRegistry& registry);   // list, filmstrip,
 void addMainWindowScenes(SceneRegistry& registry);           // main window and small panels
 void addWatchFolderRowScenes(SceneRegistry& registry);       // the watch-folder row, opened
 void addTopBarScenes(SceneRegistry& registry);               // the top strip and its popovers
+void addTextScaleScenes(SceneRegistry& registry);            // pop-up, alert and About at each size
+
+// The text sizes above 100 % that the Settings window offers, each with scenes of its own.
+inline constexpr double textScaleSteps[] = {125, 150, 175, 200};
+// `scene` drawn at `percent` of the text size: named "text-<percent>-" and its name, the
+// process-wide override set while it is built and drawn and cleared after.
+Scene atTextScale(Scene scene, double percent);
 
 }

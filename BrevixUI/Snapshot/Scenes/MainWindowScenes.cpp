@@ -29,6 +29,8 @@ using Snapshotter::SceneContext;
 using Snapshotter::SceneGroup;
 
 constexpr QSizeF dropTargetSize{900, 620};
+// The window's content on a 1280 x 720 screen, under the desktop's panel, frame and menu bar.
+constexpr QSizeF shortWindowSize{1281, 632};
 
 // A fresh model over `items` on the run's throw-away preferences, owned by the window built
 // over it; `stage` changes the model before the window reads it.
@@ -173,6 +175,15 @@ Scene noticeScene(const QString& name, ColorScheme scheme, const QString& notice
     return scene;
 }
 
+// Five of the processed samples in the grid of a window as large as a 1280 x 720 screen leaves.
+Scene fivePictureGrid()
+{
+    Scene scene = windowScene(QStringLiteral("grid-five-light"), ColorScheme::light,
+                              [] { return processed().mid(0, 5); });
+    scene.size = shortWindowSize;
+    return scene;
+}
+
 // Several outputs per picture: the pictures carry one output per ticked starter row, and the
 // batch settings carry the rows.
 Scene outputsScene(const QString& name, ColorScheme scheme, const QString& layout)
@@ -256,21 +267,14 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     for (const auto& [name, where] : doubled)
         for (const Scene& scene : registry.group(where.first))
             if (scene.name == name) {
-                Scene twice = scene;
-                twice.name = QStringLiteral("text-200-") + name;
+                Scene twice = atTextScale(scene, 200);
                 twice.size = where.second;
-                twice.setUp = [setUp = scene.setUp](SceneContext& context) {
-                    if (setUp)
-                        setUp(context);
-                    TextScale::setHarnessOverride(200);
-                };
-                twice.undo = [undo = scene.undo](SceneContext& context) {
-                    TextScale::setHarnessOverride(std::nullopt);
-                    if (undo)
-                        undo(context);
-                };
                 add(twice);
             }
+    // Five pictures in the grid under the summary block, at every larger text size, in a window
+    // no taller than a 1280 x 720 screen leaves: the block keeps its room clear of the chips.
+    for (const double percent : textScaleSteps)
+        add(atTextScale(fivePictureGrid(), percent));
 
     add(outputsScene(QStringLiteral("set-list-dark"), ColorScheme::dark, QStringLiteral("list")));
     add(outputsScene(QStringLiteral("set-grid-light"), ColorScheme::light, QStringLiteral("grid")));

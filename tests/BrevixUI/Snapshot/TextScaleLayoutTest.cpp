@@ -1,9 +1,10 @@
 // Every text scale the Settings window offers, on the views that hold the most words: the rail,
-// the list (its head and rows), the top strip, the Settings window and each of its panes, and the
-// watermark editor. Each
-// view is built as its proof scene builds it, laid out at the scale and drawn once with the
-// painted-text log open; then no text drawn may be cut by the edge of the widget that drew it,
-// shortened with "…", or drawn over another text.
+// the list (its head and rows), the top strip, the Settings window and each of its panes, the
+// watermark editor, the whole window over a grid (the deck's and the strip's glyph buttons
+// among them) and the About page. Each view is built as its proof scene builds it, laid out at
+// the scale and drawn once with the painted-text log open; then no text or symbol drawn may be
+// cut by the edge of the widget that drew it (a round symbol clipped into a square is), no text
+// may be shortened with "…", and no two may be drawn over one another.
 
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -35,7 +36,9 @@ constexpr double slack = 1.5;
 struct Case
 {
     const char* scene;
-    QSizeF size; // taller than the scene's own where the view would scroll at large text
+    // Taller than the scene's own where the view would scroll at large text; empty: the view's
+    // own size at the scale.
+    QSizeF size{};
     // Words that may be shortened (at their end, or in the middle where a line keeps both ends):
     // names the user gives, in columns that shorten them at every scale.
     QStringList names{};
@@ -65,7 +68,8 @@ bool shortenedOnPurpose(const QString& drawn, const QStringList& names)
 
 QString describe(const PaintedText& text)
 {
-    return QStringLiteral("\"%1\" (%2 px) ink %3,%4 %5x%6 in room %7,%8 %9x%10")
+    return QStringLiteral("%1\"%2\" (%3 px) ink %4,%5 %6x%7 in room %8,%9 %10x%11")
+        .arg(text.glyph ? QStringLiteral("symbol ") : QString())
         .arg(text.text)
         .arg(text.pixelSize)
         .arg(text.ink.x())
@@ -123,7 +127,8 @@ protected:
         if (view) {
             DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
             PaintedTextLog::open();
-            const Proof proof = renderProof(*view, scene->scheme == ColorScheme::dark, c.size);
+            const Proof proof = renderProof(*view, scene->scheme == ColorScheme::dark,
+                                            c.size.isEmpty() ? std::nullopt : std::optional<QSizeF>(c.size));
             texts = PaintedTextLog::close();
             for (const QString& name : c.without)
                 for (const QWidget* part : view->findChildren<QWidget*>(name))
@@ -161,6 +166,9 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
     const QSizeF settings(settingsWindowSize(scaled));
     const QStringList files{"hero-shot.png", "team-photo.heic", "studio-wide.jpg", "logo-export.png",
                             "tiny-icon.jpg", "broken.tiff"};
+    // The window at its width for the scale (the rail widens with the text), as tall as the proofs
+    // show it, and as short as a 1280 x 720 screen leaves it.
+    const double window = 1281 + rail - BrevixTokens::Metrics::railWidth;
     const Case cases[] = {
         {"rail-dark", {rail, 2600}},
         {"rail-watermark-dark", {rail, 2600}, {"\u00a9 Tovin & Alsek Photography"}},
@@ -184,6 +192,11 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         {"editor-image-dark", {1281 + rail - 300, 2400}, {"ta-monogram.svg"}},
         {"editor-qr-dark", {1281 + rail - 300, 2400}},
         {"editor-across-repeat-dark", {1281 + rail - 300, 2400}},
+        {"app-light", {window, 960}},
+        {"app-dark", {window, 960}},
+        // The rail scrolls in the short window: its own cases show it whole.
+        {"text-200-grid-five-light", {window, 632}, {}, 0, {"rail"}},
+        {"text-200-about-light"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(int(GetParam())) + " %");
@@ -195,12 +208,14 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
             // Drawn wholly outside its room: scrolled away, not cut.
             if (!overlaps(text.ink, text.room) || text.ink.left() < c.from || std::any_of(left.begin(), left.end(), [&text](const QRectF& part) { return part.intersects(text.ink); }))
                 continue;
-            EXPECT_TRUE(!text.text.contains(QChar(0x2026)) || shortenedOnPurpose(text.text, c.names))
-                << "shortened: " << describe(text).toStdString();
             EXPECT_TRUE(text.room.adjusted(-slack, -slack, slack, slack).contains(text.ink))
                 << "cut: " << describe(text).toStdString();
-            // 11 is the smallest text size these views use: nothing is shrunk below it to fit.
-            EXPECT_GE(text.pixelSize, 11 * GetParam() / 100 - 0.01) << "shrunk: " << describe(text).toStdString();
+            if (!text.glyph) {
+                EXPECT_TRUE(!text.text.contains(QChar(0x2026)) || shortenedOnPurpose(text.text, c.names))
+                    << "shortened: " << describe(text).toStdString();
+                // 11 is the smallest text size these views use: nothing is shrunk below it to fit.
+                EXPECT_GE(text.pixelSize, 11 * GetParam() / 100 - 0.01) << "shrunk: " << describe(text).toStdString();
+            }
             for (qsizetype j = i + 1; j < texts.size(); ++j)
                 EXPECT_FALSE(text.device == texts[j].device && overlaps(text.ink, texts[j].ink))
                     << "over each other: " << describe(text).toStdString() << " and "
@@ -218,14 +233,17 @@ TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReac
     button.setTitle(name);
     const int width = BrevixTokens::Metrics::railWidthAt(GetParam()) - 32;
     button.resize(width, button.sizeHint().height());
-    const QList<PaintedText> texts = drawnAlone(button);
+    QList<PaintedText> texts = drawnAlone(button);
+    // The chevrons are drawn beside the title, and grow with it.
+    const qsizetype chevrons = texts.removeIf([](const PaintedText& t) { return t.glyph; });
+    EXPECT_EQ(chevrons, 1);
     ASSERT_EQ(texts.size(), 1);
     const PaintedText& title = texts.first();
     EXPECT_TRUE(title.text.endsWith(QChar(0x2026))) << describe(title).toStdString();
     EXPECT_TRUE(name.startsWith(title.text.chopped(1)));
     // Inside the button, short of the chevron at its trailing end.
     EXPECT_GE(title.ink.left(), 0);
-    EXPECT_LE(title.ink.right(), 2 * (width - RailPopUpButton::chevronWidth));
+    EXPECT_LE(title.ink.right(), 2 * (width - RailPopUpButton::chevronWidthFor(button.font())));
 }
 
 TEST_P(TextScaleLayoutTest, ALongChoiceInASettingsRowIsShortenedInsideItsPopUpUnderItsLabel)
@@ -246,7 +264,7 @@ TEST_P(TextScaleLayoutTest, ALongChoiceInASettingsRowIsShortenedInsideItsPopUpUn
     ASSERT_NE(title, texts.end());
     EXPECT_TRUE(name.startsWith(title->text.chopped(1))) << describe(*title).toStdString();
     EXPECT_GE(title->ink.left(), 2 * menu->x());
-    EXPECT_LE(title->ink.right(), 2 * (menu->x() + menu->width() - RailPopUpButton::chevronWidth));
+    EXPECT_LE(title->ink.right(), 2 * (menu->x() + menu->width() - RailPopUpButton::chevronWidthFor(menu->faceFont())));
     for (const PaintedText& text : texts)
         EXPECT_TRUE(&text == &*title || !overlaps(text.ink, title->ink)) << describe(text).toStdString();
 }

@@ -1,0 +1,304 @@
+// The text scale beyond the views' own painting, at every size the Settings window offers: the
+// pop-up menus, the quit alert and a file panel take the size their views have and keep every
+// word whole with nothing covering anything; the summary block over a five-picture grid keeps
+// clear of every tile's chips in a tall window, a short one and the smallest one, and its scrim
+// leaves the bare mat after the last tile alone; and the ⓘ's and the circled "+"'s strokes, as
+// drawn, keep at least 3 : 1 against their surface in both schemes.
+
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
+#include "BrevixUI/ControlHelp/InfoButton.h"
+#include "BrevixUI/Hero/HeroBlockView.h"
+#include "BrevixUI/Hero/HeroPhoto.h"
+#include "BrevixUI/Look/AppLook.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/DialogLook.h"
+#include "BrevixUI/Look/MenuMarks.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Quit/QuitQuestion.h"
+#include "BrevixUI/Rail/PresetMenus.h"
+#include "BrevixUI/Rail/PresetSectionPlan.h"
+#include "BrevixUI/RailControls/RailHeaderIcon.h"
+#include "BrevixUI/SettingsRail/MenuEntryText.h"
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/ProofScene.h"
+#include "DesignKit/Contrast/WCAG.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace Snapshotter;
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// What a word needs across, as a label or a menu entry draws it: mnemonics and tabs aside.
+int advance(const QFont& font, QString words)
+{
+    words.remove(QLatin1Char('&'));
+    return QFontMetrics(font).horizontalAdvance(words.section(QLatin1Char('\t'), 0, 0));
+}
+
+class TextScaleSurfacesTest : public ::testing::TestWithParam<double>
+{
+protected:
+    void SetUp() override
+    {
+        TextScale::setHarnessOverride(GetParam());
+        // The application's stock widgets in its style, following the text size as it has them do.
+        MenuMarks::install();
+        AppLook::followTextScale(&m_look, store);
+    }
+    void TearDown() override { TextScale::setHarnessOverride(std::nullopt); }
+
+    double factor() const { return GetParam() / 100; }
+
+    // The stock widgets' words: 13 px grown with the text, to the toolkit's whole pixels.
+    void expectScaledFont(const QWidget& widget, const char* what)
+    {
+        EXPECT_NEAR(QFontInfo(widget.font()).pixelSize(), 13 * factor(), 0.5) << what;
+    }
+
+    // The visible widgets under `top` that stand for themselves (labels, buttons, fields), in
+    // `top`'s coordinates: no two of them may overlap, and each holds its words whole.
+    void expectPartsApartAndWhole(QWidget& top)
+    {
+        QList<QWidget*> parts;
+        for (QWidget* w : top.findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)) && !w->size().isEmpty())
+                parts.append(w);
+        ASSERT_FALSE(parts.isEmpty());
+        const auto frame = [&top](const QWidget* w) { return QRect(w->mapTo(&top, QPoint(0, 0)), w->size()); };
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QWidget* part = parts[i];
+            EXPECT_TRUE(top.rect().contains(frame(part))) << part->objectName().toStdString() << " " << text(frame(part));
+            if (const auto* label = qobject_cast<const QLabel*>(part); label && !label->text().isEmpty()
+                                                                      && label->pixmap().isNull()) {
+                const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                                     : QFontMetrics(label->font()).height();
+                EXPECT_GE(label->height(), needed) << "cut: " << label->text().toStdString();
+                if (!label->wordWrap())
+                    EXPECT_GE(label->width(), advance(label->font(), label->text())) << label->text().toStdString();
+            }
+            if (const auto* button = qobject_cast<const QPushButton*>(part)) {
+                QFont bold = button->font();
+                bold.setWeight(QFont::DemiBold);
+                EXPECT_GE(button->width(), advance(bold, button->text()) + 2 * 12) << button->text().toStdString();
+                EXPECT_GE(button->height(), QFontMetrics(button->font()).height()) << button->text().toStdString();
+            }
+            for (qsizetype j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(frame(part).intersects(frame(parts[j])))
+                    << "over each other: " << part->objectName().toStdString() << " " << text(frame(part)) << " and "
+                    << parts[j]->objectName().toStdString() << " " << text(frame(parts[j]));
+        }
+    }
+
+    MemoryDefaultsStore store;
+
+private:
+    QObject m_look;
+};
+
+TEST_P(TextScaleSurfacesTest, PopUpMenusTakeTheTextSizeAndHoldEveryEntryWhole)
+{
+    // The rail's Preset pop-up, and a Settings pop-up's menu as it opens.
+    const std::optional<QString> web = QStringLiteral("web");
+    std::unique_ptr<QMenu> preset(PresetMenus::make(PresetSectionPlan::menu({}, web), web, {}));
+    PopUpChoice choice(store);
+    for (const char* entry : {"Every 10 seconds", "Every minute", "Only when I press Check now"})
+        choice.addItem(QString::fromLatin1(entry));
+    choice.showPopup();
+    QMenu* opened = choice.findChild<QMenu*>();
+    ASSERT_TRUE(opened);
+    for (QMenu* menu : {preset.get(), opened}) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        menu->ensurePolished();
+        expectScaledFont(*menu, "menu");
+        // A menu taller than the screen scrolls: the entries past its foot are not its size's fault.
+        const QRect whole(QPoint(0, 0), menu->sizeHint());
+        QList<QRect> rows;
+        for (QAction* action : menu->actions()) {
+            const QRect row = menu->actionGeometry(action);
+            if (action->isSeparator() || !action->isVisible() || row.top() >= whole.bottom())
+                continue;
+            EXPECT_TRUE(whole.contains(row)) << action->text().toStdString() << " " << text(row) << " in " << text(whole);
+            EXPECT_GE(row.height(), QFontMetrics(menu->font()).height()) << action->text().toStdString();
+            // The words end inside the entry, short of the check column at its leading end.
+            EXPECT_LE(advance(menu->font(), action->text()), row.width() - 2 * 12) << action->text().toStdString();
+            // A built-in name is never cut: only names longer than the menu's room are.
+            EXPECT_FALSE(action->text().contains(QChar(0x2026))) << action->text().toStdString();
+            for (const QRect& other : std::as_const(rows))
+                EXPECT_FALSE(other.intersects(row)) << action->text().toStdString();
+            rows.append(row);
+        }
+        EXPECT_GE(rows.size(), 3);
+    }
+    opened->close();
+}
+
+TEST_P(TextScaleSurfacesTest, TheQuitAlertAndAFilePanelTakeTheTextSizeAndNothingInThemIsCutOrCovered)
+{
+    QuitQuestion::Facts facts;
+    facts.hasModel = true;
+    facts.isProcessing = true;
+    facts.pendingCount = 2;
+    facts.unsaved = 4;
+    const std::optional<QuitQuestion> question = QuitQuestion::compose(facts);
+    ASSERT_TRUE(question);
+    std::unique_ptr<QMessageBox> alert(question->makeBox());
+    alert->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+    expectScaledFont(*alert, "alert");
+    const auto* message = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(message);
+    expectScaledFont(*message, "the alert's message");
+    expectPartsApartAndWhole(*alert);
+    alert->close();
+
+    QTemporaryDir folder;
+    QFileDialog panel(nullptr, QString(), folder.path());
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setFileMode(QFileDialog::Directory);
+    DialogLook::panel(panel, QStringLiteral("Choose the folder the compressed copies are saved into."));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    expectScaledFont(panel, "panel");
+    const auto* panelMessage = panel.findChild<QLabel*>(QStringLiteral("panelMessage"));
+    ASSERT_TRUE(panelMessage);
+    expectScaledFont(*panelMessage, "the panel's message");
+    EXPECT_GE(panelMessage->height(), panelMessage->heightForWidth(panelMessage->width()));
+    for (const QPushButton* button : panel.findChildren<QPushButton*>())
+        if (button->isVisible())
+            EXPECT_GE(button->width(), advance(button->font(), button->text()) + 2 * 12) << button->text().toStdString();
+    panel.close();
+}
+
+TEST_P(TextScaleSurfacesTest, TheSummaryBlockKeepsClearOfEveryChipAndItsScrimOffTheBareMat)
+{
+    QTemporaryDir folder;
+    MemoryDefaultsStore runStore;
+    SceneContext context{runStore, folder.path()};
+    const QList<Scene> scenes = proofScenes().scenes();
+    const auto grid = std::find_if(scenes.begin(), scenes.end(),
+                                   [](const Scene& s) { return s.name == QStringLiteral("text-200-grid-five-light"); });
+    ASSERT_NE(grid, scenes.end());
+    const double width = 1281 + BrevixTokens::Metrics::railWidthAt(GetParam()) - BrevixTokens::Metrics::railWidth;
+    // As tall as the proofs show the window, as a 1280 x 720 screen leaves it, and its least
+    // height under the menu bar.
+    for (const double height : {960.0, 632.0, 560 - 13 * factor() - 13}) {
+        SCOPED_TRACE(height);
+        grid->setUp(context);
+        TextScale::setHarnessOverride(GetParam());
+        std::unique_ptr<QWidget> view = grid->build(context);
+        ASSERT_TRUE(view);
+        DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
+        const std::optional<QByteArray> png = render(*view, false, width, height);
+        ASSERT_TRUE(png);
+        const QImage picture = QImage::fromData(*png);
+        auto* hero = view->findChild<HeroPhoto*>();
+        auto* sheet = view->findChild<ContactSheetView*>();
+        ASSERT_TRUE(hero && sheet);
+        const QRect block(hero->block()->mapTo(view.get(), QPoint(0, 0)), hero->block()->size());
+        ASSERT_GT(block.height(), 0);
+        const QPoint sheetAt = sheet->mapTo(view.get(), QPoint(0, 0));
+        // Four of the five pictures were made smaller and carry their saving, one in the bottom row.
+        const QList<QRectF> chips = sheet->chipRects();
+        EXPECT_EQ(chips.size(), 4);
+        EXPECT_TRUE(std::any_of(chips.begin(), chips.end(), [&](const QRectF& chip) {
+            return chip.top() >= sheet->tileRect(3).top();
+        }));
+        for (const QRectF& chip : chips)
+            EXPECT_FALSE(QRectF(block).intersects(chip.translated(sheetAt)))
+                << "block " << text(block) << " over a chip at " << text(chip.translated(sheetAt).toAlignedRect())
+                << (hero->blockIsCompact() ? " (compact)" : "");
+
+        // The clear cell after the fifth tile keeps the bare light mat at the foot, while the
+        // tiles beside it are darkened.
+        const QRectF clear = sheet->geometry().cellRect(5).translated(sheetAt);
+        const QRectF tile = sheet->tileRect(3).translated(sheetAt);
+        const QPoint mat = (clear.bottomRight() - QPointF(6, 6)).toPoint() * 2;
+        const QPoint under = (QPointF(tile.left() + 6, clear.bottom() - 6)).toPoint() * 2;
+        EXPECT_EQ(picture.pixelColor(mat).name(), QStringLiteral("#dedede"));
+        EXPECT_LT(picture.pixelColor(under).lightness(), 0x40) << picture.pixelColor(under).name().toStdString();
+        view.reset();
+        TextScale::setHarnessOverride(GetParam());
+    }
+}
+
+TEST_P(TextScaleSurfacesTest, RoundGlyphsKeepThreeToOneAgainstTheirSurfaceAsDrawnInBothSchemes)
+{
+    // Where the "i" of the ⓘ and the upright of the circled "+" are drawn, in units of the
+    // symbols' 24-point grid, and the ring's top.
+    struct Band
+    {
+        double from, to;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<double(QWidget*)> glyph;
+        Band stroke;
+    } glyphs[] = {
+        {"info", [this](QWidget* host) { return new InfoButton("Quality", ControlHelp("q"), std::nullopt, store, host); },
+         [](QWidget* w) { return static_cast<InfoButton*>(w)->glyphSide(); }, {11.5, 16.5}},
+        {"plus", [this](QWidget* host) { return new RailHeaderIcon("plus.circle", "Add", false, {}, store, host); },
+         [](QWidget* w) { return static_cast<RailHeaderIcon*>(w)->glyphSide(); }, {8, 10.5}},
+    };
+    const Theme theme = BrevixTokens::theme(Tokens::blueAccent(), store, std::nullopt);
+    for (const bool dark : {false, true}) {
+        const QColor surface = theme.color(QStringLiteral("panel"), dark);
+        for (const auto& g : glyphs) {
+            for (const double ratio : {1.0, 2.0}) {
+                SCOPED_TRACE(std::string(g.what) + (dark ? " dark" : " light") + " at " + std::to_string(int(ratio)) + "x");
+                QWidget host;
+                DesignEnvironment::setDesignKitTheme(&host, theme);
+                DesignEnvironment::setColorScheme(&host, dark ? ColorScheme::dark : ColorScheme::light);
+                QWidget* button = g.make(&host);
+                host.resize(button->size());
+                QImage image(button->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(surface);
+                button->render(&image);
+                const double side = g.glyph(button) * ratio;
+                const QPointF centre = QPointF(button->width(), button->height()) * ratio / 2;
+                const auto best = [&](Band band) {
+                    double most = 1;
+                    for (int y = int(std::floor(centre.y() - side / 2 + band.from / 24 * side));
+                         y <= int(std::ceil(centre.y() - side / 2 + band.to / 24 * side)); ++y)
+                        for (int x = int(centre.x()) - 1; x <= int(centre.x()); ++x)
+                            if (image.rect().contains(x, y))
+                                most = std::max(most, WCAG::contrast(image.pixelColor(x, y).name(), surface.name()).value_or(1));
+                    return most;
+                };
+                EXPECT_GE(best(g.stroke), 3.0) << "the stroke inside the ring";
+                EXPECT_GE(best({1.5, 3.5}), 3.0) << "the ring";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TextScaleSurfacesTest, ::testing::ValuesIn(TextScale::steps),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "Percent" + std::to_string(int(info.param));
+                         });
+
+}
