@@ -189,6 +189,18 @@ QSize MenuMarks::sizeFromContents(ContentsType type, const QStyleOption* option,
         }
         return {std::max(fusion.width(), words + 2 * buttonPadding), std::max(buttonHeight, size.height() + 8)};
     }
+    if (type == CT_MenuItem) {
+        // Fusion draws the check column 0.79 of the entry's height wide but sizes the entry for
+        // one of 21: at a larger text size the words would be cut in the middle to fit.
+        QSize entry = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            item && item->menuItemType != QStyleOptionMenuItem::Separator) {
+            const int drawn = int(entry.height() * 0.79);
+            const int sized = std::max(item->maxIconWidth, 21);
+            entry.rwidth() += std::max(0, drawn - sized);
+        }
+        return entry;
+    }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 

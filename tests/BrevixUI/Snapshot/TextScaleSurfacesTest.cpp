@@ -141,8 +141,11 @@ TEST_P(TextScaleSurfacesTest, PopUpMenusTakeTheTextSizeAndHoldEveryEntryWhole)
                 continue;
             EXPECT_TRUE(whole.contains(row)) << action->text().toStdString() << " " << text(row) << " in " << text(whole);
             EXPECT_GE(row.height(), QFontMetrics(menu->font()).height()) << action->text().toStdString();
-            // The words end inside the entry, short of the check column at its leading end.
-            EXPECT_LE(advance(menu->font(), action->text()), row.width() - 2 * 12) << action->text().toStdString();
+            // The words end inside the entry, short of the check column at its leading end (drawn
+            // 0.79 of the entry's height wide, at least 21) and of the margins: else the style
+            // cuts them in the middle to fit.
+            const int column = std::max(int(row.height() * 0.79), 21);
+            EXPECT_LE(advance(menu->font(), action->text()), row.width() - column - 2 * 12) << action->text().toStdString();
             // A built-in name is never cut: only names longer than the menu's room are.
             EXPECT_FALSE(action->text().contains(QChar(0x2026))) << action->text().toStdString();
             for (const QRect& other : std::as_const(rows))
