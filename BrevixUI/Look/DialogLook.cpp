@@ -1,10 +1,13 @@
 #include "BrevixUI/Look/DialogLook.h"
 
+#include "BrevixUI/Look/WindowPlacement.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QTextDocument>
 
@@ -24,6 +28,8 @@ namespace {
 
 // The frame's buttons and margins beside the title, as common window managers draw them.
 constexpr int titleBarChrome = 160;
+// The stock widgets' font at 100 % of the text size.
+constexpr int textPixels = 13;
 
 const QString separator = QStringLiteral(" \u2014 ");
 
@@ -174,6 +180,15 @@ void panel(QFileDialog& panel, const QString& message)
         head->setStretchLastSection(false);
     }
     reserveWidth(panel, widthForTitle(panel));
+    // A panel's own size barely grows with its words: at a larger text size it opens as much
+    // larger as they are, so its list's columns and places read whole, held to the screen.
+    const double grown = QFontInfo(panel.font()).pixelSize() / double(textPixels);
+    if (grown > 1) {
+        QSize size = (QSizeF(panel.sizeHint()) * grown).toSize();
+        if (const QScreen* screen = panel.screen() ? panel.screen() : QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().marginsRemoved(WindowPlacement::estimatedFrame).size());
+        panel.resize(size);
+    }
 }
 
 void holdAcceptLabel(QFileDialog& panel, const QString& prompt)

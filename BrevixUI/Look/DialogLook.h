@@ -39,7 +39,7 @@ void alert(QMessageBox& box);
 // message() for a message box, window() for any other dialog.
 void dialog(QDialog& dialog);
 // `message` on a line of its own above the panel's file list, the list's columns wide enough
-// for their values; width for the title.
+// for their values; width for the title; at a larger text size, a size grown with its words.
 void panel(QFileDialog& panel, const QString& message);
 // The panel's button keeps `prompt` ("Choose"): Qt's panel renames it "Open" while a folder is
 // typed or selected (pressing it then goes into the folder, as it still does).
