@@ -2,8 +2,9 @@
 // pop-up menus, the quit alert and a file panel take the size their views have and keep every
 // word whole with nothing covering anything; the summary block over a five-picture grid keeps
 // clear of every tile's chips in a tall window, a short one and the smallest one, and its scrim
-// leaves the bare mat after the last tile alone; and the ⓘ's and the circled "+"'s strokes, as
-// drawn, keep at least 3 : 1 against their surface in both schemes.
+// leaves the bare mat after the last tile alone; the ⓘ's and the circled "+"'s strokes, as
+// drawn, keep at least 3 : 1 against their surface in both schemes; and the stacked rows of
+// the rail and the editors never cover one another.
 
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/ControlHelp/InfoButton.h"
@@ -27,6 +28,7 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -296,6 +298,57 @@ TEST_P(TextScaleSurfacesTest, RoundGlyphsKeepThreeToOneAgainstTheirSurfaceAsDraw
                 EXPECT_GE(best({1.5, 3.5}), 3.0) << "the ring";
             }
         }
+    }
+}
+
+TEST_P(TextScaleSurfacesTest, TheRowsOfTheRailTheWatermarkPanelAndThePresetEditorNeverOverlap)
+{
+    // Every stack of rows in the rail, the watermark editor's panel and the preset editor (the
+    // File name choices over their field, the chips under the text field, the colour row over
+    // Shadow): no two controls laid out in one stack cover each other.
+    QTemporaryDir folder;
+    MemoryDefaultsStore runStore;
+    SceneContext context{runStore, folder.path()};
+    const QList<Scene> scenes = proofScenes().scenes();
+    const double rail = BrevixTokens::Metrics::railWidthAt(GetParam());
+    const std::pair<const char*, QSizeF> views[] = {
+        {"rail-dark", {rail, 2600}},
+        {"rail-watermark-dark", {rail, 2600}},
+        {"editor-text-dark", {1281 + rail - 300, 2400}},
+        {"preset-full-dark", {900, 2400}},
+        {"preset-replace-dark", {900, 2400}},
+    };
+    for (const auto& [name, size] : views) {
+        SCOPED_TRACE(name);
+        const auto scene = std::find_if(scenes.begin(), scenes.end(), [&](const Scene& s) { return s.name == QLatin1String(name); });
+        ASSERT_NE(scene, scenes.end());
+        if (scene->setUp)
+            scene->setUp(context);
+        TextScale::setHarnessOverride(GetParam());
+        std::unique_ptr<QWidget> view = scene->build(context);
+        DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
+        ASSERT_TRUE(render(*view, true, size.width(), size.height()));
+        int stacks = 0;
+        for (const QWidget* holder : view->findChildren<QWidget*>()) {
+            const auto* stack = qobject_cast<const QBoxLayout*>(holder->layout());
+            if (!stack || !holder->isVisibleTo(view.get()))
+                continue;
+            QList<const QWidget*> rows;
+            for (int i = 0; i < stack->count(); ++i)
+                if (const QWidget* row = stack->itemAt(i)->widget(); row && row->isVisibleTo(view.get()) && !row->size().isEmpty())
+                    rows.append(row);
+            stacks += rows.size() > 1;
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                for (qsizetype j = i + 1; j < rows.size(); ++j)
+                    EXPECT_FALSE(rows[i]->geometry().intersects(rows[j]->geometry()))
+                        << holder->objectName().toStdString() << ": " << rows[i]->objectName().toStdString() << " "
+                        << text(rows[i]->geometry()) << " and " << rows[j]->objectName().toStdString() << " "
+                        << text(rows[j]->geometry());
+        }
+        EXPECT_GT(stacks, 10);
+        view.reset();
+        if (scene->undo)
+            scene->undo(context);
     }
 }
 
