@@ -136,3 +136,37 @@ TEST(LiveSettingsTextSize, AtTwiceTheTextSizeSettingsOpensLargerAndWholeInsideTh
 }
 
 }
+
+namespace {
+
+// A text size stored out of range or as text is read as the nearest size offered (or 100 % for
+// words): the window opens as usual, and Settings shows how large its text came out.
+TEST(LiveSettingsTextSize, AStoredTextSizeOutOfRangeOrAsTextIsClampedAndTheWindowStillOpens)
+{
+    const struct
+    {
+        const char* stored;
+        bool doubled; // read as 200 %
+    } cases[] = {{"900", true}, {"\"large\"", false}, {"-40", false}, {"\"200\"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LiveDesktop desktop;
+        if (const QString failure = desktop.start(QSize(1600, 1000)); !failure.isEmpty())
+            FAIL() << failure.toStdString();
+        desktop.setPreferences(QByteArray("{\"textScalePercent\": ") + c.stored + "}");
+        QProcess tessary;
+        desktop.launch(tessary);
+        const std::optional<LiveDesktop::Frame> main = desktop.window(QStringLiteral("Tessary"), true);
+        ASSERT_TRUE(main) << "the window did not open";
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+comma")}).status, 0);
+        const std::optional<LiveDesktop::Frame> settings = desktop.window(QStringLiteral("Settings — Tessary"), true);
+        ASSERT_TRUE(settings) << "Settings never opened";
+        // 760 wide at 100 %, more than 800 at 200 % (as above).
+        EXPECT_EQ(settings->frame.width() > 800, c.doubled) << settings->frame.width();
+        EXPECT_EQ(tessary.state(), QProcess::Running);
+        tessary.kill();
+        tessary.waitForFinished(5000);
+    }
+}
+
+}
