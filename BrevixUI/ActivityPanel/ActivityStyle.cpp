@@ -37,7 +37,9 @@ double ringSideFor(double scale, double most)
     const UIFont figure = styleFont(22, scale, Weight::semibold, true);
     const UIFont caption = styleFont(11, scale);
     const double block = figure.height() + 2 + caption.height();
-    const double inner = std::hypot(figure.advance(QStringLiteral("\u221288%")), block) + 2 * 4;
+    // Both lines at their widest, the caption's being the one of an empty ring.
+    const double widest = std::max(figure.advance(QStringLiteral("\u221288%")), caption.advance(QStringLiteral("Nothing saved yet")));
+    const double inner = std::hypot(widest, block) + 2 * 4;
     return std::clamp(std::ceil(inner + 2 * ringLine), ringSide, std::max(ringSide, most));
 }
 

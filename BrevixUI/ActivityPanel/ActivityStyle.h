@@ -20,8 +20,8 @@ using Weight = Tokens::FontWeight;
 inline constexpr double ringSide = 120;
 inline constexpr double ringLine = 9;
 // The ring's side at a text scale: 120 points, grown so that the figure ("−88%" at its widest) and
-// the caption under it stand inside the ring's inner circle with 4 points to spare, never wider
-// than `most`.
+// the caption under it ("Nothing saved yet" at its widest) stand inside the ring's inner circle
+// with 4 points to spare, never wider than `most`.
 double ringSideFor(double scale, double most);
 inline constexpr int thumbSide = 28;
 inline constexpr int thumbPixels = 56;

@@ -302,7 +302,7 @@ TEST_F(ActivityPanelTest, PauseStopsAllAutomaticWorkAndResumeStartsItAgain)
 
 TEST_F(ActivityPanelTest, AtEveryTextSizeTheRingsFigureAndCaptionStandInsideIt)
 {
-    // The figure inside the ring's inner circle, the caption inside the ring's width.
+    // The figure and the caption, whole, inside the ring's inner circle.
     for (const double percent : TextScale::steps) {
         SCOPED_TRACE(percent);
         defaults.setDouble(TextScale::key, percent);
@@ -328,9 +328,9 @@ TEST_F(ActivityPanelTest, AtEveryTextSizeTheRingsFigureAndCaptionStandInsideIt)
                     EXPECT_LE(std::hypot(corner.x() - centre.x(), corner.y() - centre.y()), inner) << "the figure";
             } else if (text.text.startsWith(QStringLiteral("Nothing"))) {
                 ++found;
-                EXPECT_GE(text.ink.left(), centre.x() - inner);
-                EXPECT_LE(text.ink.right(), centre.x() + inner);
-                EXPECT_LT(text.ink.bottom(), centre.y() + inner) << "the caption";
+                EXPECT_EQ(text.text, panel.plan().ring.caption) << "the caption whole";
+                for (const QPointF corner : {text.ink.topLeft(), text.ink.topRight(), text.ink.bottomLeft(), text.ink.bottomRight()})
+                    EXPECT_LE(std::hypot(corner.x() - centre.x(), corner.y() - centre.y()), inner) << "the caption";
             }
         }
         EXPECT_EQ(found, 2);
