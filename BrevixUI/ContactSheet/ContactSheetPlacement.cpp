@@ -18,6 +18,12 @@ void ContactSheetView::setFootRoom(double room)
     if (room == m_footRoom)
         return;
     m_footRoom = room;
+    reserveChanged();
+}
+
+void ContactSheetView::reserveChanged()
+{
+    // The rows moved: the scroll may now reach less far, and the tiles in view rest elsewhere.
     setScrollOffset(m_scroll);
     aimInView(true);
     invalidateAll();
@@ -105,9 +111,7 @@ void ContactSheetView::measureChipRoom()
     if (room == m_chipRoom)
         return;
     m_chipRoom = room;
-    setScrollOffset(m_scroll);
-    aimInView(true);
-    invalidateAll();
+    reserveChanged();
 }
 
 void ContactSheetView::setScrollOffset(double x)

@@ -221,6 +221,8 @@ private:
     UIFont chipFont(double size) const;
     // chipRoom() worked out again: after a new plan, size, text size or choice of overlays.
     void measureChipRoom();
+    // The room kept for the summary block changed.
+    void reserveChanged();
     ContactSheet::FootReserve footReserve() const { return {m_footRoom, m_chipRoom}; }
 
     ThumbnailCache& m_thumbnails;

@@ -15,7 +15,6 @@
 #include "BrevixUI/Look/DialogLook.h"
 #include "BrevixUI/Look/MenuMarks.h"
 #include "BrevixUI/Look/TextScale.h"
-#include "BrevixUI/Quit/QuitQuestion.h"
 #include "BrevixUI/Rail/PresetMenus.h"
 #include "BrevixUI/Rail/PresetSectionPlan.h"
 #include "BrevixUI/RailControls/RailHeaderIcon.h"
@@ -42,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -50,6 +50,14 @@ using namespace Snapshotter;
 std::string text(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The proof scene of that name, as the snapshot run has it.
+std::optional<Scene> sceneNamed(const QString& name)
+{
+    static const QList<Scene> all = proofScenes().scenes();
+    const auto found = std::find_if(all.begin(), all.end(), [&name](const Scene& s) { return s.name == name; });
+    return found == all.end() ? std::nullopt : std::optional<Scene>(*found);
 }
 
 // What a word needs across, as a label or a menu entry draws it: mnemonics and tabs aside.
@@ -161,16 +169,16 @@ TEST_P(TextScaleSurfacesTest, PopUpMenusTakeTheTextSizeAndHoldEveryEntryWhole)
 
 TEST_P(TextScaleSurfacesTest, TheQuitAlertAndAFilePanelTakeTheTextSizeAndNothingInThemIsCutOrCovered)
 {
-    QuitQuestion::Facts facts;
-    facts.hasModel = true;
-    facts.isProcessing = true;
-    facts.pendingCount = 2;
-    facts.unsaved = 4;
-    const std::optional<QuitQuestion> question = QuitQuestion::compose(facts);
+    // The quit question as its proof scene asks it: unsaved copies while two are still compressed.
+    QTemporaryDir scratch;
+    SceneContext context{store, scratch.path()};
+    const std::optional<Scene> question = sceneNamed(QStringLiteral("text-200-quit-alert-light"));
     ASSERT_TRUE(question);
-    std::unique_ptr<QMessageBox> alert(question->makeBox());
+    std::unique_ptr<QWidget> built = question->build(context);
+    auto* alert = qobject_cast<QMessageBox*>(built.get());
+    ASSERT_TRUE(alert);
     alert->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
     expectScaledFont(*alert, "alert");
     const auto* message = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_TRUE(message);
@@ -201,10 +209,8 @@ TEST_P(TextScaleSurfacesTest, TheSummaryBlockKeepsClearOfEveryChipAndItsScrimOff
     QTemporaryDir folder;
     MemoryDefaultsStore runStore;
     SceneContext context{runStore, folder.path()};
-    const QList<Scene> scenes = proofScenes().scenes();
-    const auto grid = std::find_if(scenes.begin(), scenes.end(),
-                                   [](const Scene& s) { return s.name == QStringLiteral("text-200-grid-five-light"); });
-    ASSERT_NE(grid, scenes.end());
+    const std::optional<Scene> grid = sceneNamed(QStringLiteral("text-200-grid-five-light"));
+    ASSERT_TRUE(grid);
     const double width = 1281 + BrevixTokens::Metrics::railWidthAt(GetParam()) - BrevixTokens::Metrics::railWidth;
     // As tall as the proofs show the window, as a 1280 x 720 screen leaves it, and its least
     // height under the menu bar.
@@ -309,7 +315,6 @@ TEST_P(TextScaleSurfacesTest, TheRowsOfTheRailTheWatermarkPanelAndThePresetEdito
     QTemporaryDir folder;
     MemoryDefaultsStore runStore;
     SceneContext context{runStore, folder.path()};
-    const QList<Scene> scenes = proofScenes().scenes();
     const double rail = BrevixTokens::Metrics::railWidthAt(GetParam());
     const std::pair<const char*, QSizeF> views[] = {
         {"rail-dark", {rail, 2600}},
@@ -320,8 +325,8 @@ TEST_P(TextScaleSurfacesTest, TheRowsOfTheRailTheWatermarkPanelAndThePresetEdito
     };
     for (const auto& [name, size] : views) {
         SCOPED_TRACE(name);
-        const auto scene = std::find_if(scenes.begin(), scenes.end(), [&](const Scene& s) { return s.name == QLatin1String(name); });
-        ASSERT_NE(scene, scenes.end());
+        const std::optional<Scene> scene = sceneNamed(QString::fromLatin1(name));
+        ASSERT_TRUE(scene);
         if (scene->setUp)
             scene->setUp(context);
         TextScale::setHarnessOverride(GetParam());
