@@ -191,11 +191,17 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           "text-200-rail-dark", "text-200-rail-watermark-dark", "text-200-listview-dark", "text-200-prefs-general-whole", "text-200-editor-text-dark", "text-200-editor-qr-dark",
           "text-200-prefs-watch-clipboard", "text-200-prefs-files-whole", "text-200-prefs-watch-whole",
           "text-200-prefs-compression-whole", "text-200-prefs-watch-folder-open",
+          "text-125-grid-five-light", "text-150-grid-five-light", "text-175-grid-five-light", "text-200-grid-five-light",
           "set-list-dark", "set-grid-light", "find-typing-dark", "empty-light", "empty-dark", "notice-light",
           "notice-dark", "bottom-slot-dark", "bottom-slot-light",
           // the top strip
           "topbar-empty-light", "topbar-full-light", "topbar-hovered-light", "topbar-lock-light", "topbar-help-light",
-          "topbar-empty-dark", "topbar-full-dark", "topbar-hovered-dark", "topbar-lock-dark", "topbar-help-dark"}},
+          "topbar-empty-dark", "topbar-full-dark", "topbar-hovered-dark", "topbar-lock-dark", "topbar-help-dark",
+          // the pop-up, the quit question and About at each larger text size
+          "text-125-preset-popup-dark", "text-125-quit-alert-light", "text-125-about-light",
+          "text-150-preset-popup-dark", "text-150-quit-alert-light", "text-150-about-light",
+          "text-175-preset-popup-dark", "text-175-quit-alert-light", "text-175-about-light",
+          "text-200-preset-popup-dark", "text-200-quit-alert-light", "text-200-about-light"}},
     };
     ASSERT_EQ(std::size(tables), size_t(sceneGroupCount));
     for (int g = 0; g < sceneGroupCount; ++g) {
