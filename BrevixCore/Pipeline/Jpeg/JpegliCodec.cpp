@@ -4,6 +4,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/Quality/SRGBBitmap.h"
 #include "BrevixCore/Settings/Rounding.h"
+#include "Platform/ImageIO/JpegCoefficients.h"
 #include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
