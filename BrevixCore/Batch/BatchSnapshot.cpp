@@ -145,7 +145,9 @@ const BatchSnapshot::Tally& BatchSnapshot::followedTally(const BatchSnapshot& sn
             part.failed = item.status.is(ItemStatus::Kind::failed);
             part.saveFailure = item.saveFailure.has_value();
             part.severalOutputs = item.hasSeveralOutputs();
-            part.diagnosedWin = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::win;
+            // A picture that failed (read, but its file could not be made, among others) has no
+            // saving to fix, whatever its advice said before it failed.
+            part.diagnosedWin = !part.failed && item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::win;
             part.result = finishedResult(item);
             part.originalBytes = item.originalBytes;
             part.inPlay = !failedWithoutResult(item);

@@ -58,7 +58,7 @@ struct BatchSnapshot
     int queuedCount() const;
     int cancelledCount() const;
     int failedWithoutResultCount() const;
-    // Pictures whose diagnosis says compressing them wins.
+    // Pictures whose diagnosis says compressing them wins, failed ones left out.
     int diagnosedWinCount() const;
     // The first picture, in the batch's order, that is processing, that failed, or whose save
     // failed; none when there is none. Found without walking the pictures before it.

@@ -288,7 +288,7 @@ void expectAsAPass(const BatchSnapshot& s)
     EXPECT_EQ(s.failedWithoutResultCount(),
               count([](const BatchItem& i) { return i.status.is(ItemStatus::Kind::failed) && !i.compressedBytes; }));
     EXPECT_EQ(s.diagnosedWinCount(), count([](const BatchItem& i) {
-                  return i.diagnosis && i.diagnosis->verdict == Diagnosis::Verdict::win;
+                  return !i.status.is(ItemStatus::Kind::failed) && i.diagnosis && i.diagnosis->verdict == Diagnosis::Verdict::win;
               }));
     EXPECT_EQ(s.hasSeveralOutputs(), count([](const BatchItem& i) { return i.outputs.size() > 1; }) > 0);
 }
@@ -357,6 +357,8 @@ TEST(BatchSnapshot, TheFirstMarkedPicturesAndTheCountsFollowEachSnapshotAsAPassW
              return std::vector<int>{8, 9};
          }, false},
         {"the sixth processing again", [&] { set(5, ItemStatus::processing()); return std::vector<int>{5}; }, true},
+        {"the diagnosed one could not be compressed",
+         [&] { set(7, ItemStatus::failedInEncoding(QStringLiteral("refused"))); return std::vector<int>{7}; }, true},
         {"said changed and back as it was", [] { return std::vector<int>{3, 4}; }, true},
         {"the fourth done, then snapshots that change nothing, missed",
          [&] {

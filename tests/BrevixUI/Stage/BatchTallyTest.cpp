@@ -47,6 +47,30 @@ TEST(BatchTally, EmptyAndJustStartedBatchesAreQueued)
     EXPECT_EQ(Stage::batchTally(started), Mode(Queued{QStringLiteral("2 KB"), 2, 1}));
 }
 
+// Advice given before a picture failed says nothing of a saving left to have: a picture that
+// could not be compressed, or not read, is no longer worth fixing; queued again, it is.
+TEST(BatchTally, AFailedPictureIsNotWorthFixingWhateverItsAdviceSaid)
+{
+    const auto winning = [](int id, ItemStatus status) {
+        BatchItem made = item(id, QStringLiteral("p%1.png").arg(id), 1000, status);
+        made.diagnosis = Diagnosis();
+        made.diagnosis->verdict = Diagnosis::Verdict::win;
+        return made;
+    };
+    const BatchSnapshot failed = snapshotOf({winning(1, ItemStatus::queued()),
+                                             winning(2, ItemStatus::failedInEncoding(QStringLiteral("encoder refused"))),
+                                             winning(3, ItemStatus::failed(QStringLiteral("unreadable")))});
+    EXPECT_EQ(Stage::batchTally(failed), Mode(Queued{QStringLiteral("1 KB"), 3, 1, 2}));
+
+    // Every picture failed: none is worth fixing, so the block reads them as failed.
+    EXPECT_EQ(Stage::batchTally(snapshotOf({failed.items[1], failed.items[2]})),
+              Mode(Queued{QStringLiteral("0 bytes"), 2, 0, 2}));
+
+    BatchSnapshot retried = failed;
+    retried.items[1].status = ItemStatus::queued();
+    EXPECT_EQ(as<Queued>(Stage::batchTally(retried)).worthFixing, 2);
+}
+
 TEST(BatchTally, WorkingCountsCancelledAndFailedAsDoneAndShowsDashUntilSomethingIsSaved)
 {
     const BatchSnapshot nothingSaved = snapshotOf({item(1, QStringLiteral("a.jpg"), 1000, ItemStatus::cancelled()),
