@@ -50,7 +50,6 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_spinner->setObjectName(QStringLiteral("activity.spinner"));
     m_spinner->setAccessibleName(QStringLiteral("Compressing"));
-    setFixedWidth(panelWidth);
     m_open->setObjectName(QStringLiteral("activity.open"));
     m_pause->setObjectName(QStringLiteral("activity.pause"));
     m_settings->setObjectName(QStringLiteral("activity.settings"));
@@ -204,6 +203,14 @@ void ActivityPanel::askThumbnails()
         };
         m_executor->submit(std::move(work));
     }
+}
+
+bool ActivityPanel::event(QEvent* event)
+{
+    // Put into a window that draws an edge around it: its room across changed.
+    if (event->type() == QEvent::ParentChange)
+        place();
+    return QWidget::event(event);
 }
 
 void ActivityPanel::showEvent(QShowEvent* event)

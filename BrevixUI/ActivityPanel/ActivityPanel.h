@@ -4,8 +4,10 @@
 // Undo, the first refused folder, the four newest watch results with thumbnails, and a foot of
 // Open, Pause or Resume (one switch for watch folders and the clipboard) and Settings.
 //
-// 320 wide; its height follows its plan. It owns nothing: it replans (once per event-loop turn)
-// whenever either centre or the "automaticPaused" preference changes. Drawn opaque on "panel".
+// 320 wide at 100 % and wider in step with the text, held to the work area of its screen (less
+// the edge its window draws around it), so that its words stay whole; its height follows its
+// plan. It owns nothing: it replans (once per event-loop turn) whenever either centre or the
+// "automaticPaused" preference changes. Drawn opaque on "panel".
 // The arc grows from 0 each time the panel is shown (at once when not animated or with reduced
 // motion); the runner and the breathing halo run only while shown. While shown and animated, the
 // compressing block and the newest-result rows slide and fade in and out (ActivityMotion); a
@@ -40,7 +42,10 @@ class ActivityPanel : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int panelWidth = 320;
+    static constexpr int panelWidth = 320; // at 100 %
+    // The width at a text scale (1 at 100 %): 320 points grown in step with the text, never wider
+    // than `most`.
+    static int widthAt(double scale, int most);
 
     struct Actions
     {
@@ -90,11 +95,14 @@ public:
 
     QSize sizeHint() const override;
     int contentHeight() const;
+    // The width it takes now: widthAt() the text scale, within the room across its screen.
+    int panelWidthNow() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Layout;
@@ -123,6 +131,8 @@ private:
     double recentRowHeight() const;
     bool reduceMotion() const;
     double scale() const;
+    // The work area's width on its screen, less the edge of the window it sits in.
+    int roomAcross() const;
     void askThumbnails();
 
     WatchCenter& m_center;

@@ -4,8 +4,12 @@
 #include "BrevixUI/Look/MeasuringSpinner.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
 
+#include <QLayout>
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace ActivityStyle;
 
@@ -28,14 +32,15 @@ ActivityPanel::Layout ActivityPanel::layout() const
     const double h13 = styleFont(13, s).height();
     l.headerRow = std::max({8.0, styleFont(15, s, Weight::semibold).height(), h11});
     l.cell = 6 + h11 + 1 + styleFont(13, s, Weight::semibold, true).height() + 6;
-    l.ring = ringSideFor(s, panelWidth - 32);
+    l.width = panelWidthNow();
+    l.ring = ringSideFor(s, l.width - 32);
     l.header = 16 + l.headerRow + 8 + (8 + l.ring + 8) + 8 + l.cell + 16;
     if (m_blockProgress > 0)
         l.compressing = 1 + compressingFrame().height;
     l.heading = 12 + styleFont(11, s, Weight::semibold).height() + 6;
     if (m_plan.clipboard)
         l.clipboard = 1 + l.heading + 6 + std::max(h13 + h11, double(m_undo->sizeHint().height())) + 12;
-    const double noticeWidth = panelWidth - 32;
+    const double noticeWidth = l.width - 32;
     if (m_plan.clipboardNotice)
         l.clipboardNotice = wrapped(styleFont(11, s), m_plan.clipboardNotice->text, noticeWidth) + 12;
     if (m_plan.refusedNotice)
@@ -54,17 +59,43 @@ int ActivityPanel::contentHeight() const
     return int(std::ceil(layout().total));
 }
 
+int ActivityPanel::widthAt(double scale, int most)
+{
+    const double held = std::isfinite(scale) ? std::clamp(scale, 1.0, 2.0) : 1.0;
+    return std::max(1, std::min(int(std::ceil(panelWidth * held)), most));
+}
+
+int ActivityPanel::roomAcross() const
+{
+    const QScreen* shown = screen();
+    if (!shown)
+        return std::numeric_limits<int>::max();
+    int room = shown->availableGeometry().width();
+    const QWidget* frame = window();
+    if (frame != this && frame->layout()) {
+        const QMargins edge = frame->layout()->contentsMargins();
+        room -= edge.left() + edge.right();
+    }
+    return room;
+}
+
+int ActivityPanel::panelWidthNow() const
+{
+    return widthAt(scale(), roomAcross());
+}
+
 QSize ActivityPanel::sizeHint() const
 {
-    return QSize(panelWidth, contentHeight());
+    const Layout l = layout();
+    return QSize(int(l.width), int(std::ceil(l.total)));
 }
 
 void ActivityPanel::place()
 {
     const Layout l = layout();
-    setFixedHeight(int(std::ceil(l.total)));
+    setFixedSize(int(l.width), int(std::ceil(l.total)));
     const double footTop = l.total - l.foot + 12;
-    const double buttonWidth = (panelWidth - 24 - 12) / 3.0;
+    const double buttonWidth = (l.width - 24 - 12) / 3.0;
     const int buttonHeight = m_open->sizeHint().height();
     int index = 0;
     for (FootButton* button : {m_open, m_pause, m_settings}) {
@@ -80,7 +111,7 @@ void ActivityPanel::place()
                             (std::max(16.0, styleFont(13, l.scale, Weight::medium).height()) - 32) / 2),
                         32, 32);
     m_spinner->setGeometry(spinner);
-    const QRect room = QRectF(0, l.header + 1, panelWidth, std::max(0.0, l.compressing - 1)).toAlignedRect();
+    const QRect room = QRectF(0, l.header + 1, l.width, std::max(0.0, l.compressing - 1)).toAlignedRect();
     if (offset > 0)
         m_spinner->setMask(QRegion(room.intersected(spinner).translated(-spinner.topLeft())));
     else
@@ -89,7 +120,7 @@ void ActivityPanel::place()
         const QSize undo = m_undo->sizeHint();
         const double rowTop = l.header + l.compressing + 1 + l.heading + 6;
         const double rowHeight = l.clipboard - (1 + l.heading + 6 + 12);
-        m_undo->setGeometry(int(panelWidth - 16 - undo.width()), int(rowTop + (rowHeight - undo.height()) / 2),
+        m_undo->setGeometry(int(l.width - 16 - undo.width()), int(rowTop + (rowHeight - undo.height()) / 2),
                             undo.width(), undo.height());
     }
     updateGeometry();

@@ -8,6 +8,7 @@
 struct ActivityPanel::Layout
 {
     double scale = 1;
+    double width = ActivityPanel::panelWidth;
     double headerRow = 0;
     double cell = 0;
     double ring = 0; // the ring's side

@@ -17,9 +17,9 @@ using namespace ActivityStyle;
 namespace {
 
 // The rule between two parts, across the whole panel.
-void rule(QPainter& painter, double y, const QColor& colour)
+void rule(QPainter& painter, double y, double width, const QColor& colour)
 {
-    painter.fillRect(QRectF(0, y, ActivityPanel::panelWidth, 1), colour);
+    painter.fillRect(QRectF(0, y, width, 1), colour);
 }
 
 // A part's upper-case heading, 12 pt below its top.
@@ -67,7 +67,7 @@ void ActivityPanel::paintEvent(QPaintEvent*)
     }
     const auto drawNotice = [&](const ActivityPlan::Notice& notice, double height) {
         painter.setPen(notice.danger ? inks.danger : inks.text3);
-        wrapped(styleFont(11, l.scale), notice.text, panelWidth - 32, &painter, QPointF(16, y));
+        wrapped(styleFont(11, l.scale), notice.text, l.width - 32, &painter, QPointF(16, y));
         y += height;
     };
     if (m_plan.clipboardNotice)
@@ -78,7 +78,7 @@ void ActivityPanel::paintEvent(QPaintEvent*)
         paintRecent(painter, l, inks, y);
         y += l.recent;
     }
-    rule(painter, y, inks.border);
+    rule(painter, y, l.width, inks.border);
 }
 
 // Header: the live dot, the name and the status line.
@@ -101,9 +101,9 @@ double ActivityPanel::paintHeader(QPainter& painter, const Layout& l, const Inks
     drawLine(painter, title, 16 + 8 + 8, y, l.headerRow, name);
     const double statusLeft = 16 + 8 + 8 + title.advance(name) + 8;
     const UIFont small = styleFont(11, s);
-    const QString status = small.elided(m_plan.status, Qt::ElideRight, panelWidth - 16 - statusLeft);
+    const QString status = small.elided(m_plan.status, Qt::ElideRight, l.width - 16 - statusLeft);
     painter.setPen(inks.text2);
-    drawLine(painter, small, panelWidth - 16 - small.advance(status), y, l.headerRow, status);
+    drawLine(painter, small, l.width - 16 - small.advance(status), y, l.headerRow, status);
     return y + (l.headerRow + 8 + 8);
 }
 
@@ -111,7 +111,7 @@ QRectF ActivityPanel::ringRect() const
 {
     // Under the header's padding, row and gaps (paintHeader).
     const Layout l = layout();
-    return QRectF((panelWidth - l.ring) / 2, 16 + l.headerRow + 8 + 8, l.ring, l.ring);
+    return QRectF((l.width - l.ring) / 2, 16 + l.headerRow + 8 + 8, l.ring, l.ring);
 }
 
 // The ring: a track, the arc clockwise from the top in the accent's save gradient, the figure.
@@ -119,7 +119,7 @@ double ActivityPanel::paintRing(QPainter& painter, const Layout& l, const Inks& 
 {
     const double s = l.scale;
     const double ringSide = l.ring;
-    const QRectF square((panelWidth - ringSide) / 2, y, ringSide, ringSide);
+    const QRectF square((l.width - ringSide) / 2, y, ringSide, ringSide);
     const QRectF circle = square.adjusted(ringLine / 2, ringLine / 2, -ringLine / 2, -ringLine / 2);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(ink(this, QStringLiteral("controlRest")), ringLine, Qt::SolidLine, Qt::FlatCap));
@@ -147,11 +147,11 @@ double ActivityPanel::paintRing(QPainter& painter, const Layout& l, const Inks& 
     const double block = figure.height() + 2 + caption.height();
     const double top = y + (ringSide - block) / 2;
     painter.setPen(m_plan.ring.empty ? inks.text3 : inks.accent);
-    drawLine(painter, figure, (panelWidth - figure.advance(m_plan.ring.figure)) / 2, top, figure.height(),
+    drawLine(painter, figure, (l.width - figure.advance(m_plan.ring.figure)) / 2, top, figure.height(),
              m_plan.ring.figure);
     painter.setPen(inks.text2);
     const QString captionText = caption.elided(m_plan.ring.caption, Qt::ElideRight, ringSide - 2 * ringLine - 4);
-    drawLine(painter, caption, (panelWidth - caption.advance(captionText)) / 2, top + figure.height() + 2,
+    drawLine(painter, caption, (l.width - caption.advance(captionText)) / 2, top + figure.height() + 2,
              caption.height(), captionText);
     return y + (ringSide + 8 + 8);
 }
@@ -160,7 +160,7 @@ double ActivityPanel::paintRing(QPainter& painter, const Layout& l, const Inks& 
 void ActivityPanel::paintCells(QPainter& painter, const Layout& l, const Inks& inks, double y) const
 {
     const double s = l.scale;
-    const double cellWidth = (panelWidth - 32 - 12) / 3.0;
+    const double cellWidth = (l.width - 32 - 12) / 3.0;
     const UIFont label = styleFont(11, s);
     const UIFont value = styleFont(13, s, Weight::semibold, true);
     const QStringList labels{QStringLiteral("Images"), QStringLiteral("Folders"), QStringLiteral("Best")};
@@ -183,17 +183,17 @@ void ActivityPanel::paintCells(QPainter& painter, const Layout& l, const Inks& i
 void ActivityPanel::paintCompressing(QPainter& painter, const Layout& l, const Inks& inks, double y) const
 {
     const double s = l.scale;
-    rule(painter, y, inks.border);
+    rule(painter, y, l.width, inks.border);
     const ActivityMotion::BlockFrame frame = compressingFrame();
     painter.save();
-    painter.setClipRect(QRectF(0, y + 1, panelWidth, frame.height));
+    painter.setClipRect(QRectF(0, y + 1, l.width, frame.height));
     painter.setOpacity(frame.opacity);
     const UIFont line = styleFont(13, s, Weight::medium);
     const double lineHeight = std::max(16.0, line.height());
     const double top = y + 1 + 12 - frame.offset;
     painter.setPen(inks.text1);
     drawLine(painter, line, 16 + 16 + 8, top, lineHeight, m_blockText);
-    const QRectF bar(16, top + lineHeight + 8, panelWidth - 32, 4);
+    const QRectF bar(16, top + lineHeight + 8, l.width - 32, 4);
     QPainterPath capsule;
     capsule.addRoundedRect(bar, 2, 2);
     painter.save();
@@ -212,14 +212,14 @@ void ActivityPanel::paintCompressing(QPainter& painter, const Layout& l, const I
 void ActivityPanel::paintClipboard(QPainter& painter, const Layout& l, const Inks& inks, double y) const
 {
     const double s = l.scale;
-    rule(painter, y, inks.border);
+    rule(painter, y, l.width, inks.border);
     drawHeading(painter, l.scale, inks.text3, y + 1, QStringLiteral("ON THE CLIPBOARD"));
     const double top = y + 1 + l.heading + 6;
     const UIFont copied = styleFont(13, s);
     const UIFont sizes = styleFont(11, s);
     const UIFont saved = styleFont(11, s, Weight::semibold, true);
     const double rowHeight = l.clipboard - (1 + l.heading + 6 + 12);
-    double right = panelWidth - 16;
+    double right = l.width - 16;
     if (m_plan.clipboard->canUndo)
         right -= m_undo->sizeHint().width() + 8;
     const double savedWidth = saved.advance(m_plan.clipboard->savedLabel);
@@ -239,12 +239,12 @@ void ActivityPanel::paintClipboard(QPainter& painter, const Layout& l, const Ink
 void ActivityPanel::paintRecent(QPainter& painter, const Layout& l, const Inks& inks, double y) const
 {
     const double s = l.scale;
-    rule(painter, y, inks.border);
+    rule(painter, y, l.width, inks.border);
     drawHeading(painter, l.scale, inks.text3, y + 1, QStringLiteral("SINCE LAUNCH"));
     const double rowsTop = y + 1 + l.heading;
     const ActivityMotion::RowsFrame rows = recentFrame();
     painter.save();
-    painter.setClipRect(QRectF(0, rowsTop, panelWidth, rows.height));
+    painter.setClipRect(QRectF(0, rowsTop, l.width, rows.height));
     const UIFont name = styleFont(13, s);
     const UIFont source = styleFont(11, s);
     const UIFont percent = styleFont(11, s, Weight::semibold, true);
@@ -272,9 +272,10 @@ void ActivityPanel::paintRecent(QPainter& painter, const Layout& l, const Inks& 
                               image);
             painter.restore();
         }
-        const double ageLeft = panelWidth - 16 - 34;
+        // The age's box, 34 points at 100 %, grows with its text.
+        const double ageLeft = l.width - 16 - 34 * s;
         painter.setPen(inks.text2);
-        drawLine(painter, age, panelWidth - 16 - age.advance(line.age), top + 6, inner, line.age);
+        drawLine(painter, age, l.width - 16 - age.advance(line.age), top + 6, inner, line.age);
         const double percentWidth = percent.advance(line.percent);
         painter.setPen(inks.accent);
         drawLine(painter, percent, ageLeft - 8 - percentWidth, top + 6, inner, line.percent);

@@ -20,7 +20,9 @@ void addQueueListFilmstripScenes(SceneRegistry& registry);   // list, filmstrip,
 void addMainWindowScenes(SceneRegistry& registry);           // main window and small panels
 void addWatchFolderRowScenes(SceneRegistry& registry);       // the watch-folder row, opened
 void addTopBarScenes(SceneRegistry& registry);               // the top strip and its popovers
-void addTextScaleScenes(SceneRegistry& registry);            // pop-up, alert and About at each size
+void addTextScaleScenes(SceneRegistry& registry);            // pop-up, alert, About, activity at each size
+// The activity panel drawn at `percent` of the text size, into `group`.
+void addActivityTextScaleScenes(SceneRegistry& registry, SceneGroup group, double percent);
 
 // The text sizes above 100 % that the Settings window offers, each with scenes of its own.
 inline constexpr double textScaleSteps[] = {125, 150, 175, 200};

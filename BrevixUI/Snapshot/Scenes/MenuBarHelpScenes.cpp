@@ -1,6 +1,8 @@
-// The activity panel in both schemes, 320 x 640 on "panel": three watch results from two folders
-// and a picture compressed off a clipboard of its own, over centres made for the scene on the
-// run's throw-away preferences (never the user's clipboard or preferences). Still: no motion.
+// The activity panel in both schemes, on "panel" as wide as the panel and at least 640 high (320 x
+// 640 at 100 %): three watch results from two folders and a picture compressed off a clipboard of
+// its own, over centres made for the scene on the run's throw-away preferences (never the user's
+// clipboard or preferences). Still: no motion. The dark one is drawn again at every larger text
+// size.
 //
 // The help panel of a control, a long help with a guide section and a short one without, dark
 // then light, on "lift", 236 wide and 120 high or as tall as the panel's text needs (the interface
@@ -44,7 +46,12 @@ public:
         , m_center(m_folders, store)
         , m_clipboard(m_pasteboard, store, [] { return Pasteboard::Access::granted; })
     {
-        setFixedSize(ActivityPanel::panelWidth, sceneHeight);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize panel = m_panel ? m_panel->sizeHint() : QSize(ActivityPanel::panelWidth, 0);
+        return {panel.width(), std::max(sceneHeight, panel.height())};
     }
     ~ActivityScene() override { delete m_panel; }
 
@@ -112,7 +119,7 @@ private:
     InfoPanel* m_panel;
 };
 
-void addActivityScene(SceneRegistry& registry, const QString& name, ColorScheme scheme)
+Scene activityScene(const QString& name, ColorScheme scheme)
 {
     Scene scene{name, scheme,
                 [](SceneContext& context) -> std::unique_ptr<QWidget> {
@@ -121,7 +128,7 @@ void addActivityScene(SceneRegistry& registry, const QString& name, ColorScheme 
                         return nullptr;
                     return view;
                 },
-                QSizeF(ActivityPanel::panelWidth, sceneHeight)};
+                std::nullopt};
     scene.setUp = [](SceneContext& context) {
         context.store.setInteger(DefaultsKeys::clipboardFloorBytes, 0);
         context.store.setBool(DefaultsKeys::clipboardWatching, true);
@@ -130,15 +137,20 @@ void addActivityScene(SceneRegistry& registry, const QString& name, ColorScheme 
         context.store.remove(DefaultsKeys::clipboardFloorBytes);
         context.store.remove(DefaultsKeys::clipboardWatching);
     };
-    registry.add(SceneGroup::menuBarAndHelpPanels, std::move(scene));
+    return scene;
 }
 
+}
+
+void addActivityTextScaleScenes(SceneRegistry& registry, SceneGroup group, double percent)
+{
+    registry.add(group, atTextScale(activityScene(QStringLiteral("menubar-dark"), ColorScheme::dark), percent));
 }
 
 void addMenuBarHelpScenes(SceneRegistry& registry)
 {
-    addActivityScene(registry, QStringLiteral("menubar-dark"), ColorScheme::dark);
-    addActivityScene(registry, QStringLiteral("menubar-light"), ColorScheme::light);
+    registry.add(SceneGroup::menuBarAndHelpPanels, activityScene(QStringLiteral("menubar-dark"), ColorScheme::dark));
+    registry.add(SceneGroup::menuBarAndHelpPanels, activityScene(QStringLiteral("menubar-light"), ColorScheme::light));
     const ControlHelp longHelp(QStringLiteral("Quality drops until each file fits, never above your setting"),
                                QStringLiteral("Quality is searched downward until each file fits. Your quality setting "
                                               "stays the ceiling, so nothing comes out worse than you asked for."),

@@ -1,5 +1,6 @@
 // The surfaces that are not a view of the window, at every larger text size: the rail's Preset
-// pop-up open under its button, the quit question, and the About page at its own size. (The
+// pop-up open under its button, the quit question, the About page at its own size and the
+// activity panel at its own. (The
 // five-picture grid at each size is the main window's, beside its other scenes.)
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
@@ -126,5 +127,6 @@ void Snapshotter::SceneGroups::addTextScaleScenes(SceneRegistry& registry)
         registry.add(SceneGroup::mainWindow, atTextScale(popUpScene(QStringLiteral("preset-popup-dark")), percent));
         registry.add(SceneGroup::mainWindow, atTextScale(quitAlertScene(QStringLiteral("quit-alert-light")), percent));
         registry.add(SceneGroup::mainWindow, atTextScale(aboutScene(QStringLiteral("about-light")), percent));
+        addActivityTextScaleScenes(registry, SceneGroup::mainWindow, percent);
     }
 }

@@ -314,7 +314,7 @@ TEST_F(ActivityPanelTest, AtEveryTextSizeTheRingsFigureAndCaptionStandInsideIt)
         panel.render(&image);
         const QList<PaintedText> texts = PaintedTextLog::close();
         const QRectF ring = panel.ringRect();
-        EXPECT_LE(ring.width(), ActivityPanel::panelWidth - 32);
+        EXPECT_LE(ring.width(), panel.width() - 32);
         const QPointF centre = ring.center() * 2;
         const double inner = (ring.width() / 2 - ActivityStyle::ringLine) * 2;
         int found = 0;
@@ -335,6 +335,27 @@ TEST_F(ActivityPanelTest, AtEveryTextSizeTheRingsFigureAndCaptionStandInsideIt)
         }
         EXPECT_EQ(found, 2);
     }
+}
+
+// 320 wide at 100 % and wider in step with the text, so that its words stay whole (the text-scale
+// layout check reads them), but never wider than the room it has across its screen.
+TEST_F(ActivityPanelTest, TheWidthGrowsWithTheTextWithinTheRoomItHas)
+{
+    for (const double percent : TextScale::steps) {
+        SCOPED_TRACE(percent);
+        defaults.setDouble(TextScale::key, percent);
+        ActivityPanel panel(*centre, *clipboard, defaults, false, {}, executor);
+        EXPECT_EQ(panel.width(), int(std::ceil(320 * percent / 100)));
+        EXPECT_EQ(panel.sizeHint().width(), panel.width());
+    }
+    const struct
+    {
+        double scale;
+        int most;
+        int width;
+    } cases[] = {{2, 500, 500}, {1.5, 10000, 480}, {std::nan(""), 10000, 320}, {3, 10000, 640}, {0.5, 10000, 320}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ActivityPanel::widthAt(c.scale, c.most), c.width) << c.scale << " within " << c.most;
 }
 
 TEST_F(ActivityPanelTest, ReplansOnTheCentresSignalsAndTheStoredPreference)

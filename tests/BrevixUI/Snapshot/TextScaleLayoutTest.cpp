@@ -1,7 +1,7 @@
 // Every text scale the Settings window offers, on the views that hold the most words: the rail,
 // the list (its head and rows), the top strip, the Settings window and each of its panes, the
 // watermark editor, the whole window over a grid (the deck's and the strip's glyph buttons
-// among them) and the About page. Each view is built as its proof scene builds it, laid out at
+// among them), the About page and the activity panel. Each view is built as its proof scene builds it, laid out at
 // the scale and drawn once with the painted-text log open; then no text or symbol drawn may be
 // cut by the edge of the widget that drew it (a round symbol clipped into a square is), no text
 // may be shortened with "…", and no two may be drawn over one another.
@@ -197,6 +197,8 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         // The rail scrolls in the short window: its own cases show it whole.
         {"text-200-grid-five-light", {window, 632}, {}, 0, {"rail"}},
         {"text-200-about-light"},
+        // The activity panel at its own size: its words widen it rather than being cut.
+        {"menubar-dark"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(int(GetParam())) + " %");
