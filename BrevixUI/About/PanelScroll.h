@@ -1,5 +1,6 @@
-// A vertical scroll area for the About window's panels: no frame, never sideways, and see-through,
-// so the panel's own background shows under the content whether it scrolls or not.
+// A vertical scroll area for a panel (the About window's, the activity panel's frame): no frame,
+// never sideways, and see-through, so the panel's own background shows under the content whether
+// it scrolls or not.
 #pragma once
 
 class QScrollArea;

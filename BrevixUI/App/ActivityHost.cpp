@@ -2,6 +2,7 @@
 
 #include "BrevixUI/Look/WindowPlacement.h"
 
+#include "BrevixUI/About/PanelScroll.h"
 #include "BrevixUI/App/OpenMainWindowButton.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -108,8 +110,12 @@ QWidget* ActivityHost::makePanel()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     if (QWidget* content = m_content ? m_content() : nullptr) {
         layout->setContentsMargins(1, 1, 1, 1);
-        content->setParent(panel);
-        layout->addWidget(content);
+        // In a scroll area that is as large as the content, or as tall as the work area leaves
+        // it: a panel grown taller than the screen (large text on a small one) scrolls.
+        m_scroll = PanelScroll::make(content, panel);
+        content->installEventFilter(this);
+        layout->addWidget(m_scroll);
+        fitScroll();
         return panel;
     }
     layout->setContentsMargins(16, 16, 16, 16);
@@ -131,11 +137,14 @@ void ActivityHost::show()
 {
     if (!m_panel)
         m_panel = makePanel();
-    m_panel->adjustSize();
     if (m_tray) {
         // Beside the icon when the tray tells where it is, else at the pointer; kept on screen.
         const QRect icon = m_tray->geometry();
         m_anchor = icon.isValid() ? icon : QRect(QCursor::pos(), QSize(1, 1));
+    }
+    fitScroll();
+    m_panel->adjustSize();
+    if (m_tray) {
         placeBesideAnchor();
         m_panel->show();
         m_panel->raise();
@@ -148,14 +157,38 @@ void ActivityHost::show()
     WindowPlacement::showInFront(*m_panel, first);
 }
 
+QRect ActivityHost::workArea() const
+{
+    const QScreen* screen = m_tray && m_anchor.isValid() ? QGuiApplication::screenAt(m_anchor.center())
+                                                        : m_panel ? m_panel->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void ActivityHost::fitScroll()
+{
+    QWidget* content = m_scroll ? m_scroll->widget() : nullptr;
+    if (!content)
+        return;
+    // The content sets its own size (the panel's follows its plan and the text).
+    const QSize wanted = content->size();
+    const QMargins edge = m_scroll->parentWidget()->layout()->contentsMargins();
+    const QRect area = workArea();
+    const int tallest = area.isEmpty() ? wanted.height() : area.height() - edge.top() - edge.bottom();
+    m_scroll->setFixedSize(wanted.width(), std::max(1, std::min(wanted.height(), tallest)));
+}
+
 void ActivityHost::placeBesideAnchor()
 {
-    const QScreen* screen = QGuiApplication::screenAt(m_anchor.center());
-    m_panel->move(besideIcon(m_anchor, m_panel->size(), screen ? screen->availableGeometry() : QRect()));
+    m_panel->move(besideIcon(m_anchor, m_panel->size(), workArea()));
 }
 
 bool ActivityHost::eventFilter(QObject* watched, QEvent* event)
 {
+    // The content changed its size: the scroll area takes it, held to the work area.
+    if (m_scroll && watched == m_scroll->widget() && event->type() == QEvent::Resize)
+        fitScroll();
     // The panel's frame takes the content's new height (its layout has the fixed size); the
     // place follows at once, before anything is drawn there.
     if (watched == m_panel && event->type() == QEvent::Resize && !m_panel->isHidden()) {

@@ -8,9 +8,11 @@
 // over its centres); without one, a note and a button that opens the main window.
 //
 // The panel sits in an opaque frame with a 1-pixel "border" edge (translucency needs a
-// compositor). Escape closes the popup. Its height follows what the panel shows: whenever it
+// compositor). Escape closes the popup. Its size follows what the panel shows: whenever it
 // grows or shrinks while open, the popup is placed again beside the icon it opened from (upwards
-// from a tray at the foot of the screen), and the Activity window is kept inside its area.
+// from a tray at the foot of the screen), and the Activity window is kept inside its area. A
+// panel taller than the work area (large text on a small screen) scrolls inside a frame as tall
+// as the area.
 
 #include <QObject>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <memory>
 
 class QMenu;
+class QScrollArea;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -66,6 +69,10 @@ private:
     QWidget* makePanel();
     // The popup beside the rectangle it opened from, at its size now.
     void placeBesideAnchor();
+    // The work area of the screen the panel opens on.
+    QRect workArea() const;
+    // The scroll area round the content at the content's size, no taller than the work area.
+    void fitScroll();
 
     std::function<void()> m_openMainWindow;
     std::function<void()> m_quit;
@@ -73,5 +80,6 @@ private:
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     QPointer<QWidget> m_panel;
+    QPointer<QScrollArea> m_scroll; // round the content, when there is one
     QRect m_anchor; // the tray icon the popup opened beside, or the pointer
 };

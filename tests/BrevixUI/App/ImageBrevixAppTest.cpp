@@ -39,6 +39,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QProxyStyle>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -821,4 +823,36 @@ TEST(ActivityHostTest, ThePopupFollowsItsContentAsItGrowsWhileOpen)
     content->setFixedHeight(300);
     ASSERT_TRUE(waitFor([&] { return panel->height() == before - 100; }));
     EXPECT_EQ(panel->geometry().bottom() + 1, pointer.y()) << "shrunk away from its place";
+}
+
+// A panel taller than the work area (large text on a small screen), as the popup and as the
+// Activity window: the frame is as tall as the area (where it lies in it, besideIcon and the
+// window's placement decide), and the rest of the panel scrolls into view; shrunk again, it is
+// whole with nothing to scroll.
+TEST(ActivityHostTest, APanelTallerThanTheWorkAreaScrollsInsideIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool withTray : {true, false}) {
+        SCOPED_TRACE(withTray ? "popup" : "window");
+        QWidget* content = nullptr;
+        ActivityHost host(withTray, [] {}, [] {}, [&content] {
+            content = new QWidget;
+            content->setFixedSize(320, 400);
+            return content;
+        });
+        host.show();
+        QWidget* panel = host.panel();
+        auto* scroll = panel->findChild<QScrollArea*>();
+        ASSERT_TRUE(panel && scroll);
+        EXPECT_EQ(panel->size(), QSize(322, 402));
+
+        content->setFixedHeight(area.height() + 300);
+        ASSERT_TRUE(waitFor([&] { return panel->height() == area.height(); })) << panel->height();
+        EXPECT_EQ(panel->width(), 322);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 300 + 2) << "the rest of the panel is out of reach";
+
+        content->setFixedHeight(400);
+        ASSERT_TRUE(waitFor([&] { return panel->height() == 402; })) << panel->height();
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    }
 }
