@@ -1,5 +1,6 @@
 #include "BrevixUI/SettingsRail/PopUpChoice.h"
 
+#include "BrevixUI/Look/MenuHeading.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsRail/MenuEntryText.h"
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
@@ -65,13 +66,12 @@ QMenu* PopUpChoice::makeMenu()
             menu->addSeparator();
             continue;
         }
-        QAction* entry = menu->addAction(MenuEntryText::forMenu(itemText(i), *menu));
-        // An item that cannot be chosen is a heading: it keeps its font and takes no tick.
+        // An item that cannot be chosen is a heading: drawn flat and quiet, and it takes no tick.
         if (items && items->item(i) && !items->item(i)->isEnabled()) {
-            entry->setEnabled(false);
-            entry->setFont(items->item(i)->font());
+            MenuHeading::add(*menu, MenuEntryText::forMenu(itemText(i), *menu));
             continue;
         }
+        QAction* entry = menu->addAction(MenuEntryText::forMenu(itemText(i), *menu));
         entry->setCheckable(true);
         entry->setChecked(i == currentIndex());
         entry->setActionGroup(group);

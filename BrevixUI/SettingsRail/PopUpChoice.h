@@ -4,8 +4,9 @@
 // It keeps the combo box's model and signals (items, current index, activated, highlighted), so
 // owners and tests treat it as one; only the face and the open list are ours. While the menu is
 // open, highlighted() names the entry under the pointer or the keyboard, and -1 once the pointer
-// is off the entries or the menu closes. A title in the menu
-// is one line, cut at MenuEntryText::widest with "…". Main thread.
+// is off the entries or the menu closes. A title in the menu is one line, cut at
+// MenuEntryText::widest with "…"; an item that cannot be chosen stands in the menu as a heading
+// (MenuHeading), as the preset menu's do. Main thread.
 #pragma once
 
 #include "DesignKit/Look/UIFont.h"

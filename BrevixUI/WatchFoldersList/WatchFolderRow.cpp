@@ -226,11 +226,9 @@ void WatchFolderRow::fillPresetMenu()
             if (entry.isHeading) {
                 if (m_preset->count() > 0)
                     m_preset->insertSeparator(m_preset->count());
+                // Never chosen: the pop-up draws it as its menu's heading.
                 auto* heading = new QStandardItem(entry.title);
                 heading->setFlags(Qt::NoItemFlags);
-                QFont font = heading->font();
-                font.setBold(true);
-                heading->setFont(font);
                 model->appendRow(heading);
             } else {
                 m_preset->addItem(entry.title, entry.tag);

@@ -2,7 +2,9 @@
 // and the notice that grows instead of cutting.
 #include "BrevixUI/WatchFoldersList/WatchFolderRow.h"
 
+#include "BrevixUI/Look/MenuHeading.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatchFoldersList/RowParts.h"
 #include "BrevixUI/WatchFoldersList/WatchFolderNotice.h"
@@ -12,6 +14,7 @@
 #include "support/widgets/NoSilentControl.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -148,6 +151,37 @@ TEST_F(WatchFolderRowTest, ThePresetMenuChoosesEachWebOnItsOwnAndCustomWritesNot
         EXPECT_EQ(menu->findText(QStringLiteral("Custom")), -1);
     }
     EXPECT_EQ(chosen, (QStringList{"web", "web-webp"}));
+}
+
+// Opened, the pop-up shows each group's title as the menu's flat, quiet heading (as the rail's
+// preset menu does), never as a dimmed command; the presets under it are the choices, the
+// folder's own ticked.
+TEST_F(WatchFolderRowTest, ThePresetMenusGroupTitlesAreHeadingsAndOnlyPresetsAreChoices)
+{
+    CompressionSettings mine;
+    mine.quality = 0.42;
+    const QList<CustomPreset> presets{{QStringLiteral("MINE"), QStringLiteral("Catalogue"), mine, QStringLiteral("1.0")}};
+    folder.settings = mine;
+    auto row = make(presets);
+    auto* choice = qobject_cast<PopUpChoice*>(row->presetMenu());
+    ASSERT_NE(choice, nullptr);
+    const std::unique_ptr<QMenu> menu(choice->makeMenu());
+    const QList<WatchFolderRowTexts::MenuEntry> entries = WatchFolderRowTexts::presetMenu(QStringLiteral("MINE"), presets);
+    QList<QAction*> shown = menu->actions();
+    shown.removeIf([](const QAction* action) { return action->isSeparator(); });
+    ASSERT_EQ(shown.size(), entries.size());
+    int headings = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].title.toStdString());
+        const QAction* action = shown[i];
+        EXPECT_EQ(action->text(), entries[i].title);
+        EXPECT_EQ(MenuHeading::is(action), entries[i].isHeading);
+        EXPECT_EQ(action->isEnabled(), !entries[i].isHeading);
+        EXPECT_EQ(action->isCheckable(), !entries[i].isHeading);
+        EXPECT_EQ(action->isChecked(), entries[i].tag == QLatin1String("MINE"));
+        headings += entries[i].isHeading;
+    }
+    EXPECT_GE(headings, 2) << "your presets and the built-in groups";
 }
 
 TEST_F(WatchFolderRowTest, LongLinesAreCutToOneLineTheExampleInItsMiddle)
