@@ -1,12 +1,16 @@
 // `tessary --snapshot DIR` run as the built program: no display, a configuration folder of its
-// own whose preferences file must come out byte for byte as it went in.
+// own whose preferences file must come out byte for byte as it went in, and proofs that each
+// show their own state.
 
 #include "main/BuiltProgram.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,13 +46,33 @@ protected:
     }
 };
 
+// The whole run: its folder made, the preferences as they were, and a state of its own in each
+// proof, so that no two proofs it wrote are the same file, but for pairs this table names as drawn
+// alike on purpose (the sample pictures the run leaves beside them are no proofs).
 TEST_F(SnapshotModeTest, MakesARelativeFolderWithItsParentsAndLeavesThePreferencesAsTheyWere)
 {
+    const QList<QSet<QString>> drawnAlike{};
     const Outcome outcome = tessary({"--snapshot", "proofs/one/two"});
     EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath("proofs/one/two")).isDir());
     EXPECT_EQ(prefsNow(), prefsBytes);
     EXPECT_EQ(QDir(config + "/tessary").entryList(QDir::Files | QDir::Hidden), QStringList{"preferences.json"});
+
+    QHash<QByteArray, QSet<QString>> byContent;
+    for (const QString& line : outcome.out.split('\n', Qt::SkipEmptyParts)) {
+        // "wrote PATH", and for some " (WIDTHxHEIGHT)" after it.
+        ASSERT_TRUE(line.startsWith("wrote ")) << line.toStdString();
+        const QString path = line.mid(6).section(" (", 0, 0);
+        QFile proof(dir.filePath(path));
+        ASSERT_TRUE(proof.open(QIODevice::ReadOnly)) << path.toStdString();
+        byContent[QCryptographicHash::hash(proof.readAll(), QCryptographicHash::Sha256)] << QFileInfo(path).baseName();
+    }
+    EXPECT_GT(byContent.size(), 200);
+    for (const QSet<QString>& names : std::as_const(byContent)) {
+        QStringList sorted(names.begin(), names.end());
+        sorted.sort();
+        EXPECT_TRUE(names.size() == 1 || drawnAlike.contains(names)) << "the same picture: " << sorted.join(", ").toStdString();
+    }
 }
 
 TEST_F(SnapshotModeTest, BadFolderArgumentsSaySoAndEndWithOne)

@@ -1,5 +1,6 @@
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Snapshot/ProofHero.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
@@ -7,19 +8,40 @@
 #include "BrevixUI/Snapshot/Scenes/HeroNumberScenes.h"
 #include "BrevixUI/Stage/BatchTally.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
 
 namespace {
 
 using namespace Snapshotter;
 
-// The finished sample batch under its summary, with the pointer away from the pictures or over
-// them.
+constexpr QSize stageSize(900, 600);
+// The picture the pointer is over while the summary steps aside.
+constexpr int pointedPicture = 1;
+
+// The pointer come over a picture of `sheet`, as the window has it when the summary steps aside:
+// that tile shows its hover (zoomed, its name in place of its saving). The sheet is given the
+// stage's size first, so that the pointer lands on the tile.
+void pointAtPicture(ContactSheetView& sheet, int index)
+{
+    sheet.setGeometry(QRect(QPoint(), stageSize));
+    // A still shows where the hover comes to rest, not its first frame.
+    DesignEnvironment::setReduceMotion(&sheet, true);
+    const QPointF at = sheet.tileRect(index).center();
+    QEnterEvent enter(at, at, at);
+    QCoreApplication::sendEvent(&sheet, &enter);
+}
+
+// The finished sample batch under its summary, with the pointer away from the pictures, or over
+// one of them so that the summary steps aside.
 Scene heroOverSheet(const QString& name, bool stepsAside)
 {
     Scene scene;
     scene.name = name;
     scene.scheme = ColorScheme::dark;
-    scene.size = QSizeF(900, 600);
+    scene.size = QSizeF(stageSize);
     scene.build = [stepsAside](SceneContext& context) -> std::unique_ptr<QWidget> {
         const QList<BatchItem> items = processedSamples(samples());
         auto cache = std::make_unique<ThumbnailCache>();
@@ -29,7 +51,10 @@ Scene heroOverSheet(const QString& name, bool stepsAside)
         ProofHero hero;
         hero.mode = Stage::batchTally(batch);
         hero.stepsAside = stepsAside;
-        return heroPhoto(context.store, hero, contactSheet(items, std::move(cache)).release());
+        std::unique_ptr<QWidget> sheet = contactSheet(items, std::move(cache));
+        if (stepsAside)
+            pointAtPicture(static_cast<ContactSheetView&>(*sheet), pointedPicture);
+        return heroPhoto(context.store, hero, sheet.release());
     };
     return scene;
 }

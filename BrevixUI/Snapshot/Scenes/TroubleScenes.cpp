@@ -3,14 +3,14 @@
 
 #include "BrevixUI/Notices/TroubleBanner.h"
 #include "BrevixUI/Snapshot/FailedTile.h"
-#include "BrevixUI/Snapshot/SnapshotRun.h"
-#include "DesignKit/Theme/Theme.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QPainter>
 
 namespace {
 
-// A banner on the dark photo mat whatever the scene's scheme, its card 20 pt in from the top-left.
+// A banner on the scheme's photo mat, where the window lays it over the pictures (the card is the
+// same dark red in both schemes), 20 pt in from the top-left.
 class BannerOnMat : public QWidget
 {
 public:
@@ -24,7 +24,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Snapshotter::proofTheme().color(QStringLiteral("photoMat"), true));
+        painter.fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("photoMat")));
     }
 
 private:

@@ -65,6 +65,8 @@ protected:
     SceneRegistry registry = proofScenes();
 };
 
+// The summary steps aside in the second, as the window has it when the pointer is over a picture:
+// that one tile shows its hover, at rest.
 TEST_F(HeroPhotoScenes, SummaryOverTheFinishedBatchStepsAsideOnlyInTheSecond)
 {
     // Right before the contact sheet alone.
@@ -84,6 +86,14 @@ TEST_F(HeroPhotoScenes, SummaryOverTheFinishedBatchStepsAsideOnlyInTheSecond)
         EXPECT_EQ(hero->block()->parentWidget()->geometry().bottom(), 599);
         EXPECT_FALSE(hero->inputs().compact);
         EXPECT_EQ(hero->blockOpacity(), aside ? 0.0 : 1.0); // at once: a proof runs no animation
+        const auto* sheet = qobject_cast<ContactSheetView*>(hero->media());
+        ASSERT_TRUE(sheet);
+        for (int i = 0; i < sheet->tileCount(); ++i) {
+            const SheetTile::Frame tile = sheet->tileMotion(sheet->tileID(i));
+            const double under = aside && i == 1 ? 1.0 : 0.0;
+            EXPECT_EQ(tile.hover, under) << i;
+            EXPECT_EQ(tile.label, under) << i;
+        }
         // The finished samples: the batch has saved.
         EXPECT_TRUE(std::holds_alternative<HeroBlock::Saved>(hero->inputs().mode));
     }

@@ -52,11 +52,14 @@ TEST(NoticeProof, RendersTheBannersAndFailBlocksAtTheirMeasures)
         const QImage picture(folder + "/" + name + ".png");
         ASSERT_EQ(picture.size(), QSize(1040, 300)) << name.toStdString();
         // Between the text and the buttons (clear of the rounded corners): the card is 480 pt
-        // (960 px) from 20 pt in, in both schemes, on the dark mat.
+        // (960 px) from 20 pt in, in both schemes, on the scheme's photo mat as over the window's
+        // pictures.
         const auto [first, last] = redSpan(picture, 2 * (20 + 52));
         EXPECT_EQ(first, 40) << name.toStdString();
         EXPECT_EQ(last, 40 + 960 - 1) << name.toStdString();
-        EXPECT_EQ(picture.pixelColor(4, 4).name(), QStringLiteral("#0e0e10")) << name.toStdString();
+        EXPECT_EQ(picture.pixelColor(4, 4).name(),
+                  name.endsWith(QLatin1String("-light")) ? QStringLiteral("#dedede") : QStringLiteral("#0e0e10"))
+            << name.toStdString();
     }
     for (const QString& name : names.mid(6)) {
         const QImage picture(folder + "/" + name + ".png");
