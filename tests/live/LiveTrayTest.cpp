@@ -155,14 +155,19 @@ protected:
 
     // The desktop with its stand-ins, Tessary installed and watching a folder, running with its
     // window up and its tray icon registered; the window, or none when something did not start.
-    std::optional<LiveDesktop::Frame> startWatching()
+    std::optional<LiveDesktop::Frame> startWatching(QSize screen = QSize(1400, 900), int textPercent = 100)
     {
-        if (const QString failure = desktop.start(QSize(1400, 900)); !failure.isEmpty()) {
+        if (const QString failure = desktop.start(screen); !failure.isEmpty()) {
             ADD_FAILURE() << failure.toStdString();
             return std::nullopt;
         }
         standIn();
         installWithAWatchFolder();
+        if (textPercent != 100) {
+            FileDefaultsStore preferences(desktop.path("config/tessary/preferences.json"));
+            preferences.setInteger(QStringLiteral("textScalePercent"), textPercent);
+            preferences.flush();
+        }
         desktop.launch(tessary);
         std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
         if (!window || !waitFor([&] { return !heard.read([&] { return heard.items; }).isEmpty(); })) {
@@ -170,6 +175,30 @@ protected:
             return std::nullopt;
         }
         return window;
+    }
+
+    // Clicks the tray icon, whose pop-up opens at `at` (the tray tells no icon position on this bus).
+    bool clickIcon(QPoint at)
+    {
+        if (desktop.helper({"pointer", QString::number(at.x()), QString::number(at.y())}).status != 0)
+            return false;
+        QDBusConnection bus = desktop.bus().connect(QStringLiteral("live-tray-click"));
+        const QString item = heard.read([&] { return heard.items.first(); });
+        const QDBusMessage clicked = QDBusMessage::createMethodCall(item.section('/', 0, 0), "/StatusNotifierItem",
+                                                                    "org.kde.StatusNotifierItem", "Activate")
+                                     << at.x() << at.y();
+        return bus.call(clicked, QDBus::Block, 10000).type() != QDBusMessage::ErrorMessage;
+    }
+
+    // The pop-up on screen that is `width` wide, the panel's with its 1-pixel edge.
+    std::optional<QRect> popUpOfWidth(int width)
+    {
+        for (const QString& line : desktop.helper({"popups"}).out.split('\n', Qt::SkipEmptyParts)) {
+            const QStringList f = line.split(' ');
+            if (f.size() == 5 && f[3].toInt() == width)
+                return QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
+        }
+        return std::nullopt;
     }
 
     int historyEntries()
@@ -278,23 +307,9 @@ TEST_F(LiveTrayTest, TheTrayPopUpGrowsUpwardsFromAnIconAtTheFootAndStaysOnScreen
     const std::optional<LiveDesktop::Frame> window = startWatching();
     ASSERT_TRUE(window);
 
-    // The tray tells no icon position on this bus: the pop-up opens at the pointer.
     const QPoint icon(window->area.left() + 200, window->area.bottom() - 3);
-    ASSERT_EQ(desktop.helper({"pointer", QString::number(icon.x()), QString::number(icon.y())}).status, 0);
-    QDBusConnection bus = desktop.bus().connect(QStringLiteral("live-tray-click"));
-    const QString item = heard.read([&] { return heard.items.first(); });
-    const QDBusMessage clicked = QDBusMessage::createMethodCall(item.section('/', 0, 0), "/StatusNotifierItem",
-                                                                "org.kde.StatusNotifierItem", "Activate")
-                                 << icon.x() << icon.y();
-    ASSERT_NE(bus.call(clicked, QDBus::Block, 10000).type(), QDBusMessage::ErrorMessage);
-    const auto popUp = [&]() -> std::optional<QRect> {
-        for (const QString& line : desktop.helper({"popups"}).out.split('\n', Qt::SkipEmptyParts)) {
-            const QStringList f = line.split(' ');
-            if (f.size() == 5 && f[3].toInt() == 322)
-                return QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
-        }
-        return std::nullopt;
-    };
+    ASSERT_TRUE(clickIcon(icon));
+    const auto popUp = [&] { return popUpOfWidth(322); };
     std::optional<QRect> idle;
     ASSERT_TRUE(waitFor([&] { return (idle = popUp()).has_value(); })) << "the pop-up never opened";
     EXPECT_EQ(idle->bottom() + 1, icon.y()) << "not above the icon";
@@ -310,6 +325,26 @@ TEST_F(LiveTrayTest, TheTrayPopUpGrowsUpwardsFromAnIconAtTheFootAndStaysOnScreen
     }, 30000)) << "the pop-up never grew";
     EXPECT_EQ(working->bottom() + 1, icon.y()) << "it grew downwards";
     EXPECT_TRUE(window->area.contains(*working));
+}
+
+// At twice the text on a 1280 x 720 screen, with four results listed, the pop-up is twice as wide,
+// so that its words stay whole, and taller than the work area leaves: it is as tall as the area
+// and inside it (the rest scrolls into view).
+TEST_F(LiveTrayTest, AtTwiceTheTextOnAShortScreenThePopUpIsWiderAndHeldInsideTheWorkArea)
+{
+    const std::optional<LiveDesktop::Frame> window = startWatching(QSize(1280, 720), 200);
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 4; ++i)
+        bringIn(QString("shot%1.jpg").arg(i), 60 + i);
+    ASSERT_TRUE(waitFor([&] { return QDir(folder.destination).entryList(QDir::Files).size() == 4; }, 30000));
+
+    const QPoint icon(window->area.left() + 200, window->area.bottom() - 3);
+    ASSERT_TRUE(clickIcon(icon));
+    std::optional<QRect> popUp;
+    ASSERT_TRUE(waitFor([&] { return (popUp = popUpOfWidth(2 * 320 + 2)).has_value(); }))
+        << "no pop-up twice as wide: " << desktop.helper({"popups"}).out.toStdString();
+    EXPECT_TRUE(window->area.contains(*popUp)) << popUp->y() << " " << popUp->height();
+    EXPECT_EQ(popUp->height(), window->area.height()) << "the panel of four results fits a short screen";
 }
 
 // The main window open: a run is notified while another program's window has the focus or the
