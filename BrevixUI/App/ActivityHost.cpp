@@ -113,6 +113,7 @@ QWidget* ActivityHost::makePanel()
         // In a scroll area that is as large as the content, or as tall as the work area leaves
         // it: a panel grown taller than the screen (large text on a small one) scrolls.
         m_scroll = PanelScroll::make(content, panel);
+        m_scrolled = content;
         content->installEventFilter(this);
         layout->addWidget(m_scroll);
         fitScroll();
@@ -187,7 +188,7 @@ void ActivityHost::placeBesideAnchor()
 bool ActivityHost::eventFilter(QObject* watched, QEvent* event)
 {
     // The content changed its size: the scroll area takes it, held to the work area.
-    if (m_scroll && watched == m_scroll->widget() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && m_scrolled && watched == m_scrolled.data())
         fitScroll();
     // The panel's frame takes the content's new height (its layout has the fixed size); the
     // place follows at once, before anything is drawn there.

@@ -81,5 +81,9 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_tray;
     QPointer<QWidget> m_panel;
     QPointer<QScrollArea> m_scroll; // round the content, when there is one
+    // The content itself, watched for its size. Kept apart from the scroll area so that the
+    // events the content gets while the scroll area is being torn down never reach through a
+    // pointer to a half-destroyed scroll area.
+    QPointer<QWidget> m_scrolled;
     QRect m_anchor; // the tray icon the popup opened beside, or the pointer
 };
