@@ -86,7 +86,9 @@ protected:
             : QStringLiteral(R"(, "saveLocationMode": "fixed", "saveLocationPath": "%1")").arg(saved);
         desktop.setPreferences(QStringLiteral(R"({"layout": "%1"%2})").arg(layout, saving).toUtf8());
         desktop.launch(tessary, arguments);
-        return desktop.window(QStringLiteral("Tessary"));
+        std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+        EXPECT_TRUE(window) << "the window never came up: " << tessary.readAllStandardError().toStdString();
+        return window;
     }
 
     bool type(const QString& window, const QStringList& combos)
@@ -165,30 +167,56 @@ protected:
     QStringList photographs(int count) { return LivePhotos::write(desktop.pictures(), count); }
 
     // Starts Tessary in the grid on six photographs and opens the crop stage of the first by a
-    // click on its tile, as a user does: true once the menu bar has its Crop menu.
+    // click on its tile, as a user does: true once the menu bar has its Crop menu. The tile is
+    // clicked once the window itself holds the batch's results (the grid makes room for the
+    // summary block as they come, which moves the tiles), and found by more of its colour than
+    // the filmstrip's thumbnail of it shows: that thumbnail may be drawn before the tile, and the
+    // middle of the colour then lay just off it, where a click opens nothing.
     bool cropTheFirstOfSixInTheGrid(std::optional<LiveDesktop::Frame>& window)
     {
         window = start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + photographs(6));
         if (!window)
             return false;
         EXPECT_TRUE(waitFor([&] { return desktop.staged() == 6; }, 60000)) << desktop.staged();
+        if (!waitFor([&] { return desktop.runsEnded(1); }, 60000)) {
+            ADD_FAILURE() << "the window never ended its run";
+            return false;
+        }
         // Read again: the window may have grown to the work area since it first mapped.
         window = desktop.window(QStringLiteral("Tessary"), true);
-        if (!window)
+        if (!window) {
+            ADD_FAILURE() << "the window went away";
             return false;
+        }
         const LiveDesktop::Answer tile = desktop.helper(
-            {QStringLiteral("find"), window->window, LivePhotos::hex(LivePhotos::colours[0]), QStringLiteral("2000")});
-        EXPECT_EQ(tile.status, 0) << "the first photograph's tile never showed";
-        const LiveDesktop::Answer menus = desktop.helper({QStringLiteral("bar"), window->window});
+            {QStringLiteral("find"), window->window, LivePhotos::hex(LivePhotos::colours[0]), QStringLiteral("20000")});
         const QStringList at = tile.out.split(QLatin1Char(' '));
-        if (tile.status != 0 || menus.status != 0 || at.size() != 3
-            || desktop.helper({QStringLiteral("click"), window->window, at[0], at[1]}).status != 0)
+        if (tile.status != 0 || at.size() != 3) {
+            ADD_FAILURE() << "the first photograph's tile never showed: " << tile.err.toStdString();
             return false;
+        }
+        const LiveDesktop::Answer menus = desktop.helper({QStringLiteral("bar"), window->window});
+        if (menus.status != 0) {
+            ADD_FAILURE() << "the menu bar's titles were not found: " << menus.err.toStdString();
+            return false;
+        }
+        if (const LiveDesktop::Answer clicked = desktop.helper({QStringLiteral("click"), window->window, at[0], at[1]});
+            clicked.status != 0) {
+            ADD_FAILURE() << "the click on the tile did not go through: " << clicked.err.toStdString();
+            return false;
+        }
         const QString cropping = QString::number(menus.out.toInt() + 1);
         const bool opened = waitFor(
             [&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == cropping; }, 20000);
         EXPECT_TRUE(opened) << "the crop stage never opened";
         return opened;
+    }
+
+    // Whether the stage comes to show the photograph `index` (within a bound).
+    bool stageShows(const LiveDesktop::Frame& window, int index)
+    {
+        return waitFor([&] { return LivePhotos::shows(stageMiddle(window).value_or(QColor()), LivePhotos::colours[index]); },
+                       10000);
     }
 
     // The colour at the middle of the stage (left of the rail), where an open picture shows.
@@ -198,7 +226,8 @@ protected:
                                         window.frame.center().y() - 40));
     }
 
-    // The window's menu bar and top strip over the stage column, as the X server holds them.
+    // The window's menu bar and top strip over the stage column, as the X server holds them, once
+    // two reads agree (the client paints on its own time); a null picture when they never do.
     QImage topStrip(const LiveDesktop::Frame& window, const QString& name)
     {
         const LiveDesktop::Answer client = desktop.helper({QStringLiteral("client"), window.window});
@@ -207,10 +236,23 @@ protected:
             return {};
         const QString file = desktop.path(name + QStringLiteral(".png"));
         // The menu bar and the 52-high strip under it; the 300-wide rail and its rule are left out.
-        const LiveDesktop::Answer grabbed =
-            desktop.helper({QStringLiteral("grab"), rect[0], rect[1], QString::number(rect[2].toInt() - 301),
-                            QStringLiteral("80"), file});
-        return grabbed.status == 0 ? QImage(file) : QImage();
+        const auto read = [&] {
+            const LiveDesktop::Answer grabbed =
+                desktop.helper({QStringLiteral("grab"), rect[0], rect[1], QString::number(rect[2].toInt() - 301),
+                                QStringLiteral("74"), file});
+            return grabbed.status == 0 ? QImage(file) : QImage();
+        };
+        QImage previous = read();
+        QImage now;
+        const bool steady = waitFor(
+            [&] {
+                now = read();
+                const bool same = !now.isNull() && now == previous;
+                previous = now;
+                return same;
+            },
+            10000);
+        return steady ? now : QImage();
     }
 
     // Two steps, the open panel cancelled, a third step: the cursor is on the third picture.
@@ -356,29 +398,31 @@ TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheSt
 
 // A click on a tile opens the crop stage; the arrows step through the pictures there; after the
 // open panel is cancelled the stage still holds the keyboard: letters go nowhere (the search field
-// would take them and filter the batch to "0 of 6 match") and the picture stays on screen.
+// would take them and filter the batch to "0 of 6 match") and the picture stays on screen. Each
+// step is typed once the window shows the last one done, as a user sees it before going on.
 TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledOverTheCropStageTheStageKeepsTheKeys)
 {
     std::optional<LiveDesktop::Frame> window;
     ASSERT_TRUE(cropTheFirstOfSixInTheGrid(window));
-    const QImage before = topStrip(*window, QStringLiteral("before"));
-    ASSERT_FALSE(before.isNull());
+    ASSERT_TRUE(stageShows(*window, 0)) << "the crop stage does not show the first photograph";
 
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right"), QStringLiteral("Right")}));
+    ASSERT_TRUE(stageShows(*window, 2)) << "Right, Right did not step to the third photograph";
     ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+o")}));
+    // The stage is drawn again where the panel stood; the strip as the letters find it.
+    ASSERT_TRUE(stageShows(*window, 2)) << "the stage does not show the third photograph after the panel";
+    const QImage before = topStrip(*window, QStringLiteral("before"));
+    ASSERT_FALSE(before.isNull()) << "the top strip never held still";
     ASSERT_TRUE(type(window->window, {QStringLiteral("q"), QStringLiteral("z"), QStringLiteral("x")}));
 
-    // The third photograph is the one on the stage, before and after the letters.
-    EXPECT_TRUE(waitFor([&] { return LivePhotos::shows(stageMiddle(*window).value_or(QColor()), LivePhotos::colours[2]); },
-                        10000))
-        << "the stage does not show the third photograph";
+    // The third photograph is still the one on the stage.
+    EXPECT_TRUE(stageShows(*window, 2)) << "the stage does not show the third photograph";
     // The search field is as it was: empty, and nothing else of the strip changed either.
-    EXPECT_TRUE(waitFor([&] { return topStrip(*window, QStringLiteral("after")) == before; }, 3000))
+    EXPECT_EQ(topStrip(*window, QStringLiteral("after")), before)
         << "the letters reached the top strip (see " << desktop.path(QStringLiteral("after.png")).toStdString() << ")";
     // And the arrows still step: Right shows the fourth.
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
-    EXPECT_TRUE(waitFor([&] { return LivePhotos::shows(stageMiddle(*window).value_or(QColor()), LivePhotos::colours[3]); },
-                        10000));
+    EXPECT_TRUE(stageShows(*window, 3));
 }
 
 // A menu opened and closed with Escape over an open picture takes that Escape alone: the keyboard
