@@ -1,5 +1,6 @@
 #include "BrevixUI/Look/ViewTransition.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
 
@@ -29,44 +30,106 @@ ViewFrame frameAt(const ViewMotion& motion, const QRectF& rest, double parentHei
 
 namespace {
 
-QAbstractAnimation* play(QWidget* view, const ViewMotion& wanted, const EnvironmentValues& env, bool entering)
+// The effect a view coming in is drawn through, and its fade.
+constexpr const char* enteringName = "viewTransition.entering";
+
+bool plainFade(const ViewMotion& motion)
 {
-    if (!view || !view->parentWidget() || wanted.timing.durationMs <= 0 || view->size().isEmpty())
-        return nullptr;
-    const ViewMotion motion = effective(wanted, env.reduceMotion);
-    auto* layer = new ViewTransitionLayer(view, motion, entering ? 0 : 1);
-    auto* animation = new QPropertyAnimation(layer, "progress", layer);
-    animation->setStartValue(entering ? 0.0 : 1.0);
-    animation->setEndValue(entering ? 1.0 : 0.0);
+    return motion.scaleFrom == 1 && !motion.risesFromBottom;
+}
+
+QPropertyAnimation* timed(QObject* target, const QByteArray& property, double from, double to, const ViewMotion& motion)
+{
+    auto* animation = new QPropertyAnimation(target, property, target);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
     animation->setDuration(motion.timing.durationMs);
     animation->setEasingCurve(motion.timing.easing);
-    if (entering) {
-        // The view waits hidden under its picture; gone meanwhile, the picture goes with it.
-        view->hide();
-        QObject::connect(view, &QObject::destroyed, layer, &QObject::deleteLater);
-        QObject::connect(animation, &QAbstractAnimation::finished, layer, [layer, view = QPointer<QWidget>(view)] {
-            if (view)
-                view->show();
-            layer->deleteLater();
-        });
-    } else {
-        QObject::connect(animation, &QAbstractAnimation::finished, layer, &QObject::deleteLater);
+    return animation;
+}
+
+// Draws `view` at `opacity` until the move ends; the effect costs every paint, so it goes then.
+QGraphicsOpacityEffect* dim(QWidget* view, double opacity)
+{
+    auto* effect = new QGraphicsOpacityEffect(view);
+    effect->setObjectName(QString::fromLatin1(enteringName));
+    effect->setOpacity(opacity);
+    view->setGraphicsEffect(effect);
+    return effect;
+}
+
+void undim(QWidget* view, const QGraphicsOpacityEffect* effect)
+{
+    if (view && view->graphicsEffect() == effect)
+        view->setGraphicsEffect(nullptr);
+}
+
+// Coming in, the view stays where it rests and takes the pointer and the keyboard from the first
+// frame: a click made as soon as it appears reaches its control. A plain fade draws the view
+// itself fading in (its hover and press states with it); a move (growing, rising) is played by a
+// picture over it while the view under the picture is drawn fully transparent.
+QAbstractAnimation* playIn(QWidget* view, const ViewMotion& motion)
+{
+    if (plainFade(motion)) {
+        // Asked again while it fades in: the fade goes on.
+        if (const QGraphicsEffect* effect = view->graphicsEffect();
+            effect && effect->objectName() == QLatin1String(enteringName))
+            if (auto* running = effect->findChild<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+                running && running->state() == QAbstractAnimation::Running)
+                return running;
+        QGraphicsOpacityEffect* effect = dim(view, motion.fades ? 0 : 1);
+        QPropertyAnimation* animation = timed(effect, "opacity", motion.fades ? 0.0 : 1.0, 1.0, motion);
+        // Not from inside the animation's own signal: the effect owns it.
+        QObject::connect(animation, &QAbstractAnimation::finished, view,
+                         [view = QPointer<QWidget>(view), effect] { undim(view, effect); }, Qt::QueuedConnection);
+        animation->start();
+        return animation;
     }
+    auto* layer = new ViewTransitionLayer(view, motion, 0);
+    QGraphicsOpacityEffect* effect = dim(view, 0);
+    QPropertyAnimation* animation = timed(layer, "progress", 0.0, 1.0, motion);
+    // Gone meanwhile, the view takes its picture with it.
+    QObject::connect(view, &QObject::destroyed, layer, &QObject::deleteLater);
+    QObject::connect(animation, &QAbstractAnimation::finished, layer, [layer, view = QPointer<QWidget>(view), effect] {
+        undim(view, effect);
+        layer->deleteLater();
+    });
     layer->show();
     animation->start();
     return animation;
 }
 
+QAbstractAnimation* playOut(QWidget* view, const ViewMotion& motion)
+{
+    auto* layer = new ViewTransitionLayer(view, motion, 1);
+    QPropertyAnimation* animation = timed(layer, "progress", 1.0, 0.0, motion);
+    QObject::connect(animation, &QAbstractAnimation::finished, layer, &QObject::deleteLater);
+    layer->show();
+    animation->start();
+    return animation;
+}
+
+bool playable(const QWidget* view, const ViewMotion& wanted)
+{
+    return view && view->parentWidget() && wanted.timing.durationMs > 0 && !view->size().isEmpty();
+}
+
+}
+
+bool entering(const QWidget* view)
+{
+    const QGraphicsEffect* effect = view ? view->graphicsEffect() : nullptr;
+    return effect && effect->objectName() == QLatin1String(enteringName);
 }
 
 QAbstractAnimation* enter(QWidget* view, const ViewMotion& wanted, const EnvironmentValues& env)
 {
-    return play(view, wanted, env, true);
+    return playable(view, wanted) ? playIn(view, effective(wanted, env.reduceMotion)) : nullptr;
 }
 
 QAbstractAnimation* leave(QWidget* view, const ViewMotion& wanted, const EnvironmentValues& env)
 {
-    return play(view, wanted, env, false);
+    return playable(view, wanted) ? playOut(view, effective(wanted, env.reduceMotion)) : nullptr;
 }
 
 }

@@ -1,8 +1,10 @@
 // A view coming in or going away over its parent: fading, growing from a slightly smaller size
-// about its centre, or rising from below its parent's bottom edge, in any mix. Widgets cannot be
-// scaled or faded cheaply, so a picture of the view plays the move in a layer over the parent
-// (mouse transparent) while the view itself waits hidden (coming in) or is already gone (going
-// away). With reduced motion the move is a plain fade; without a timing nothing moves.
+// about its centre, or rising from below its parent's bottom edge, in any mix. A view coming in
+// takes clicks and keys at its resting place from the first frame: a plain fade draws the view
+// itself through an opacity effect; widgets cannot be scaled or moved cheaply, so a move is
+// played by a picture of the view in a layer over the parent (mouse transparent) while the view
+// under it is drawn fully transparent. Going away, the picture plays the move while the view is
+// already gone. With reduced motion the move is a plain fade; without a timing nothing moves.
 #pragma once
 
 #include "BrevixUI/Look/Motion.h"
@@ -38,9 +40,11 @@ ViewMotion effective(const ViewMotion& wanted, bool reduceMotion);
 // The frame at `progress` for a view resting at `rest` in a parent `parentHeight` high.
 ViewFrame frameAt(const ViewMotion& motion, const QRectF& rest, double parentHeight, double progress);
 
-// Plays `view` (placed and shown by its owner) coming in; the view is shown again when the
-// move ends. Gives the running animation, or nullptr when nothing moves (no timing).
+// Plays `view` (placed and shown by its owner) coming in. Gives the running animation, or
+// nullptr when nothing moves (no timing).
 QAbstractAnimation* enter(QWidget* view, const ViewMotion& wanted, const EnvironmentValues& env);
+// Whether `view` is still coming in (drawn through the move's effect).
+bool entering(const QWidget* view);
 // Leaves a picture of `view` going away over its parent; the caller removes the view itself.
 QAbstractAnimation* leave(QWidget* view, const ViewMotion& wanted, const EnvironmentValues& env);
 

@@ -48,6 +48,10 @@
 //                                     wide to map (menus, pop-overs: the override-redirect windows;
 //                                     tool tips are narrower) and prints its root rectangle
 //                                     "X Y W H"
+//   live_helper clickonchange WX WY X Y  notes the colour at root WX,WY, prints "ready", waits until
+//                                     that colour changes (something starts to show there) and at
+//                                     once clicks the first button at root X,Y by XTest; prints
+//                                     the colour it saw change, "R G B"
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
 //   live_helper gone ID               waits until window ID is no longer mapped
 //   live_helper activate ID           activates window ID and waits until it has the keyboard
@@ -665,8 +669,8 @@ int clickForPopup(Display* display, int x, int y, int minimumWidth)
         }
         return std::nullopt;
     };
-    // As a user would, the control is clicked again when nothing opened (a control that is still
-    // coming in takes no click), never while a pop-up is up, since a second click closes it.
+    // As a user would, the control is clicked again when nothing opened (a click can be lost when
+    // the window is starved of a core), never while a pop-up is up, since a second click closes it.
     std::optional<QRect> opened;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         if (attempt > 0)
@@ -762,6 +766,47 @@ int grabArea(Display* display, int x, int y, int width, int height, const char* 
     }
     XDestroyImage(image);
     return grabbed.save(QString::fromLocal8Bit(file), "PNG") ? 0 : fail("the file could not be written");
+}
+
+std::optional<unsigned long> rootPixel(Display* display, int x, int y)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return std::nullopt;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+    XDestroyImage(image);
+    return pixel;
+}
+
+// The moment a control starts to show at the watched point, as a user's quickest click: the
+// screen is read every few milliseconds (no event says a window's pixels changed).
+int clickOnChange(Display* display, QPoint watched, QPoint at)
+{
+    const std::optional<unsigned long> before = rootPixel(display, watched.x(), watched.y());
+    if (!before)
+        return fail("the pixel could not be read");
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const auto differs = [](unsigned long a, unsigned long b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 8)
+                return true;
+        return false;
+    };
+    QDeadlineTimer deadline(deadlineMs);
+    while (!deadline.hasExpired()) {
+        const std::optional<unsigned long> now = rootPixel(display, watched.x(), watched.y());
+        if (now && differs(*now, *before)) {
+            XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            XSync(display, False);
+            std::printf("%lu %lu %lu\n", (*now >> 16) & 0xff, (*now >> 8) & 0xff, *now & 0xff);
+            return 0;
+        }
+        ::poll(nullptr, 0, 3);
+    }
+    return fail("nothing came to show at the watched point");
 }
 
 int pixelAt(Display* display, int x, int y)
@@ -1100,7 +1145,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
                     "lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
-                    "find ID RRGGBB MIN | client ID | popup X Y MINWIDTH | grab X Y W H FILE | "
+                    "find ID RRGGBB MIN | client ID | popup X Y MINWIDTH | grab X Y W H FILE | clickonchange WX WY X Y | "
                     "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID | other TITLE | tray | trayclick BUTTON");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -1151,6 +1196,9 @@ int main(int argc, char** argv)
         status = printClient(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "popup" && argc == 5) {
         status = clickForPopup(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (command == "clickonchange" && argc == 6) {
+        status = clickOnChange(display, QPoint(std::atoi(argv[2]), std::atoi(argv[3])),
+                               QPoint(std::atoi(argv[4]), std::atoi(argv[5])));
     } else if (command == "dialog" && argc == 2) {
         status = waitForDialog(display);
     } else if (command == "activate" && argc == 3) {

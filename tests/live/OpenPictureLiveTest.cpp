@@ -99,6 +99,8 @@ protected:
                                   : QRect();
     }
 
+    bool openCrop(const LiveDesktop::Frame& window, QPoint thumbnail);
+    std::optional<QPoint> applyButton(const LiveDesktop::Frame& window, bool shown = true);
     void turnPanelAndGuideMenuStayOnScreen(QSize screen);
 
     LiveDesktop desktop;
@@ -142,6 +144,55 @@ TEST_F(OpenPictureLiveTest, TheStageOfAGoodPictureShowsNoOtherFilesFailureBlock)
     EXPECT_LT(find(*window, dangerRed).count, 20) << "the broken file's block stayed over the next picture";
 }
 
+// A click on the first row's thumbnail (at `thumbnail`) opens its crop: true once the menu bar has
+// its Crop menu.
+bool OpenPictureLiveTest::openCrop(const LiveDesktop::Frame& window, QPoint thumbnail)
+{
+    const QString menus = desktop.helper({QStringLiteral("bar"), window.window}).out;
+    if (desktop.helper({QStringLiteral("click"), window.window, QString::number(thumbnail.x()),
+                        QString::number(thumbnail.y())}).status != 0)
+        return false;
+    const QString cropping = QString::number(menus.toInt() + 1);
+    const bool opened =
+        waitFor([&] { return desktop.helper({QStringLiteral("bar"), window.window}).out == cropping; }, 20000);
+    EXPECT_TRUE(opened) << "the crop stage never opened";
+    return opened;
+}
+
+// The crop bar's Apply, found by its green in the strip along the window's foot once the strip
+// holds still (two reads alike: the bar fades in, and the strip may move it meanwhile); none when
+// the strip holds still without it.
+std::optional<QPoint> OpenPictureLiveTest::applyButton(const LiveDesktop::Frame& window, bool shown)
+{
+    const QRect own = client(window);
+    if (!own.isValid())
+        return std::nullopt;
+    const QRect foot(own.left(), own.bottom() + 1 - 44, own.width() - 301, 44);
+    std::optional<QPoint> apply;
+    QImage previous;
+    waitFor(
+        [&] {
+            const QImage strip = grab(foot, QStringLiteral("foot"));
+            const bool settled = !strip.isNull() && strip == previous;
+            previous = strip;
+            if (!settled)
+                return false;
+            long sumX = 0, sumY = 0, count = 0;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x)
+                    if (LivePhotos::shows(strip.pixelColor(x, y), confirmGreen)) {
+                        sumX += x;
+                        sumY += y;
+                        ++count;
+                    }
+            apply = count < 300 ? std::nullopt
+                                : std::optional<QPoint>(foot.topLeft() + QPoint(int(sumX / count), int(sumY / count)));
+            return apply.has_value() == shown;
+        },
+        10000);
+    return apply;
+}
+
 // The crop bar lies along the window's foot in the list layout: its turn panel and its guide menu
 // open above it, inside the screen's work area, the panel's beak on its lower edge touching the
 // control.
@@ -149,50 +200,13 @@ void OpenPictureLiveTest::turnPanelAndGuideMenuStayOnScreen(QSize screen)
 {
     const std::optional<LiveDesktop::Frame> window = startInTheList(screen, [this] { return photographs(3); });
     ASSERT_TRUE(window);
-    // A click on the first row's thumbnail opens its crop; the menu bar then has its Crop menu.
     const Found thumbnail = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
     ASSERT_GT(thumbnail.count, 0) << "the first photograph's row never showed";
-    const QString menus = desktop.helper({QStringLiteral("bar"), window->window}).out;
-    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, QString::number(thumbnail.at.x()),
-                              QString::number(thumbnail.at.y())}).status, 0);
-    const QString cropping = QString::number(menus.toInt() + 1);
-    ASSERT_TRUE(waitFor([&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == cropping; }, 20000))
-        << "the crop stage never opened";
+    ASSERT_TRUE(openCrop(*window, thumbnail.at));
 
-    // The bar's Apply, found by its green in the strip along the window's foot once the strip
-    // holds still (two reads alike: the bar comes in as a fading picture that takes no clicks, and
-    // the strip may move it meanwhile); the turn control lies 136 to its left (guide menu,
-    // apply-to-all, two rules and their gaps between), the guide menu 38 right of the turn control.
-    const QRect own = client(*window);
-    ASSERT_TRUE(own.isValid());
-    const QRect foot(own.left(), own.bottom() + 1 - 44, own.width() - 301, 44);
-    const auto applyButton = [&]() -> std::optional<QPoint> {
-        std::optional<QPoint> apply;
-        QImage previous;
-        waitFor(
-            [&] {
-                const QImage strip = grab(foot, QStringLiteral("foot"));
-                const bool settled = !strip.isNull() && strip == previous;
-                previous = strip;
-                if (!settled)
-                    return false;
-                long sumX = 0, sumY = 0, count = 0;
-                for (int y = 0; y < strip.height(); ++y)
-                    for (int x = 0; x < strip.width(); ++x)
-                        if (LivePhotos::shows(strip.pixelColor(x, y), confirmGreen)) {
-                            sumX += x;
-                            sumY += y;
-                            ++count;
-                        }
-                if (count < 300)
-                    return false;
-                apply = foot.topLeft() + QPoint(int(sumX / count), int(sumY / count));
-                return true;
-            },
-            10000);
-        return apply;
-    };
-    std::optional<QPoint> apply = applyButton();
+    // The turn control lies 136 left of Apply (guide menu, apply-to-all, two rules and their gaps
+    // between), the guide menu 38 right of the turn control.
+    std::optional<QPoint> apply = applyButton(*window);
     ASSERT_TRUE(apply) << "no crop bar along the window's foot";
     QPoint turn = *apply - QPoint(136, 0);
     int barTop = apply->y() - 16;
@@ -208,7 +222,7 @@ void OpenPictureLiveTest::turnPanelAndGuideMenuStayOnScreen(QSize screen)
     grab(panel, QStringLiteral("panel"));
     ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
 
-    apply = applyButton();
+    apply = applyButton(*window);
     ASSERT_TRUE(apply);
     turn = *apply - QPoint(136, 0);
     barTop = apply->y() - 16;
@@ -227,6 +241,43 @@ TEST_F(OpenPictureLiveTest, TheCropBarsPopUpsOpenAboveItInsideA1280By720Screen)
 TEST_F(OpenPictureLiveTest, TheCropBarsPopUpsOpenAboveItInsideA1600By1000Screen)
 {
     turnPanelAndGuideMenuStayOnScreen(QSize(1600, 1000));
+}
+
+// A click on the crop bar's control made the moment the bar starts to show (as it fades in)
+// reaches the control: the turn control's panel opens on that one click.
+TEST_F(OpenPictureLiveTest, AClickOnTheCropBarAsItFadesInReachesItsControl)
+{
+    const std::optional<LiveDesktop::Frame> window = startInTheList(QSize(1600, 1000), [this] { return photographs(3); });
+    ASSERT_TRUE(window);
+    const Found thumbnail = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
+    ASSERT_GT(thumbnail.count, 0) << "the first photograph's row never showed";
+    // Where the bar's Apply and turn control rest, from a crop opened and closed again.
+    ASSERT_TRUE(openCrop(*window, thumbnail.at));
+    const std::optional<QPoint> apply = applyButton(*window);
+    ASSERT_TRUE(apply) << "no crop bar along the window's foot";
+    const QPoint turn = *apply - QPoint(136, 0);
+    ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
+    ASSERT_FALSE(applyButton(*window, false)) << "the crop bar stayed after Escape";
+
+    // Opened again, the turn control is clicked as soon as Apply's green starts to show.
+    QProcess quick;
+    desktop.startHelper(quick, {QStringLiteral("clickonchange"), QString::number(apply->x()), QString::number(apply->y()),
+                                QString::number(turn.x()), QString::number(turn.y())});
+    ASSERT_TRUE(waitFor([&] { return quick.canReadLine() || quick.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_EQ(quick.readLine().trimmed(), "ready") << quick.readAllStandardError().toStdString();
+    ASSERT_TRUE(openCrop(*window, thumbnail.at));
+    ASSERT_TRUE(waitFor([&] { return quick.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(quick.exitCode(), 0) << quick.readAllStandardError().toStdString();
+    const auto panelShows = [&] {
+        for (const QString& line : desktop.helper({QStringLiteral("popups")}).out.split(QLatin1Char('\n')))
+            if (const QStringList fields = line.split(QLatin1Char(' ')); fields.size() == 5 && fields[3].toInt() >= 200)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor(panelShows, 10000))
+        << "the click made as the bar came in (Apply then " << quick.readAll().trimmed().toStdString()
+        << ") never reached the turn control";
+    ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
 }
 
 }

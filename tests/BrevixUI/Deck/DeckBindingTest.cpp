@@ -205,13 +205,17 @@ TEST(DeckMotion, TheSelectionBarFadesInAndOutOnScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     const auto playing = [deck] { return deck->findChildren<ViewTransitionLayer*>().size(); };
 
+    // It fades in itself, taking clicks as soon as it shows.
     m.model->selecting().setSelectionBarAnimates(true);
     m.model->selecting().toggleSelection(1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(playing(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playing() == 0; }, 3000));
-    ASSERT_TRUE(deck->findChild<SelectionBar*>());
-    EXPECT_TRUE(deck->findChild<SelectionBar*>()->isVisible());
+    auto* bar = deck->findChild<SelectionBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(ViewTransition::entering(bar));
+    EXPECT_EQ(playing(), 0) << "no picture over it";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ViewTransition::entering(bar); }, 3000));
+    EXPECT_TRUE(bar->isVisible());
 
     m.model->selecting().clearSelection();
     QCoreApplication::processEvents();

@@ -1,8 +1,10 @@
-// The spring timing of the chrome and the picture-played transitions of notices and bars.
+// The spring timing of the chrome and the transitions of notices and bars.
 #include "BrevixUI/Look/SpringCurve.h"
 #include "BrevixUI/Look/ViewTransition.h"
 
 #include <QAbstractAnimation>
+#include <QGraphicsOpacityEffect>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,26 +53,58 @@ TEST(ViewTransition, FramesOfGrowingRisingAndFading)
     }
 }
 
-TEST(ViewTransition, ComingInHidesTheViewUnderItsPictureUntilTheMoveEnds)
+// Coming in, the view takes a click at its resting place from the first frame, whatever the
+// move: a plain fade draws the view itself fading in (and with reduced motion every move is one);
+// a growing move plays a picture over it while the view under it is drawn fully transparent.
+TEST(ViewTransition, AViewComingInTakesClicksFromItsFirstFrame)
 {
     QWidget parent;
     parent.resize(300, 200);
-    auto* view = new QWidget(&parent);
-    view->setGeometry(50, 50, 100, 40);
+    auto* button = new QPushButton(QStringLiteral("Undo"), &parent);
+    button->setGeometry(50, 50, 100, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const auto opacity = [button] {
+        const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(button->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
 
-    const ViewMotion motion{true, 0.96, false, {60, QEasingCurve::OutQuad}};
-    QAbstractAnimation* in = ViewTransition::enter(view, motion, EnvironmentValues());
-    ASSERT_NE(in, nullptr);
-    EXPECT_FALSE(view->isVisible());
-    EXPECT_NE(parent.findChild<ViewTransitionLayer*>(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&parent] { return !parent.findChild<ViewTransitionLayer*>(); }, 3000));
+    struct Case
+    {
+        const char* what;
+        ViewMotion motion;
+        bool reduceMotion;
+        bool picture; // a picture plays the move over the view
+    };
+    const ViewMotion grows{true, 0.96, false, {300, QEasingCurve::OutQuad}};
+    const ViewMotion fades{true, 1, false, {300, QEasingCurve::OutQuad}};
+    for (const Case& c : {Case{"a fade", fades, false, false}, Case{"a growing move", grows, false, true},
+                          Case{"a move with reduced motion", grows, true, false}}) {
+        SCOPED_TRACE(c.what);
+        EnvironmentValues env;
+        env.reduceMotion = c.reduceMotion;
+        QAbstractAnimation* in = ViewTransition::enter(button, c.motion, env);
+        ASSERT_NE(in, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(ViewTransition::entering(button));
+        EXPECT_EQ(opacity(), 0) << "the first frame";
+        EXPECT_EQ(parent.findChild<ViewTransitionLayer*>() != nullptr, c.picture);
+        const int before = clicks;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, before + 1) << "the click while it came in was lost";
+        if (!c.picture) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return opacity() > 0 && opacity() < 1; }, 3000)) << "it fades in itself";
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ViewTransition::entering(button); }, 3000));
+        EXPECT_EQ(button->graphicsEffect(), nullptr) << "the effect goes once the view is in";
+        EXPECT_EQ(parent.findChild<ViewTransitionLayer*>(), nullptr);
+    }
 
     // Going away leaves only the picture, which goes too; the view itself is the caller's.
-    ASSERT_NE(ViewTransition::leave(view, motion, EnvironmentValues()), nullptr);
-    delete view;
+    ASSERT_NE(ViewTransition::leave(button, grows, EnvironmentValues()), nullptr);
+    delete button;
     EXPECT_NE(parent.findChild<ViewTransitionLayer*>(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&parent] { return !parent.findChild<ViewTransitionLayer*>(); }, 3000));
 

@@ -632,16 +632,18 @@ TEST_F(MainWindowTest, NoticesComeAndGoWithTheirMotionAndOnlyFadeWithReducedMoti
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
-    // The banner rises from the stage's bottom edge as it fades in; it waits hidden meanwhile.
+    // The banner rises from the stage's bottom edge as it fades in; meanwhile it takes clicks where
+    // it comes to rest, drawn under its picture.
     model->setTrouble(Trouble::destinationUnwritable(QStringLiteral("Out")));
     window->refreshNow();
     QWidget* banner = window->stage().troubleBanner();
     ASSERT_NE(banner, nullptr);
     ASSERT_EQ(layers().size(), 1);
     EXPECT_EQ(layers().first()->motion(), NoticeMotions::troubleBanner());
-    EXPECT_FALSE(banner->isVisible());
-    ASSERT_TRUE(settled());
     EXPECT_TRUE(banner->isVisible());
+    EXPECT_TRUE(ViewTransition::entering(banner));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(ViewTransition::entering(banner));
 
     // The undo notice grows from 0.96 as it fades in; a new text only replaces it.
     model->undoing().setFlyout(QStringLiteral("Undo Crop"));
