@@ -118,13 +118,10 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
             // Whoever shows the holder (the strip does when it takes it) does not decide.
             holder->setVisible(cropping);
         }
-        // Centred in the strip the holder was given; the strip places it again on its resizes.
-        if (QWidget* strip = holder->parentWidget(); strip && cropping) {
-            const QSize want = holder->sizeHint().boundedTo(strip->size());
-            holder->setGeometry(QRect(QPoint((strip->width() - want.width()) / 2, (strip->height() - want.height()) / 2),
-                                      want));
+        // The strip the holder was given places it (beside its own words), again whenever the
+        // bar's size changes; it stays over the strip's other parts.
+        if (cropping)
             holder->raise();
-        }
     };
     for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged})
         QObject::connect(&model, changed, holder, follow);

@@ -183,3 +183,14 @@ DeckRow::Placement DeckRow::place(const QRectF& bounds, QSizeF leading, QSizeF m
                         trailingHeight);
     return p;
 }
+
+std::optional<QRectF> DeckRow::centre(const QRectF& bounds, double leadingEnd, double trailingStart, QSizeF size,
+                                      double gap)
+{
+    const double from = leadingEnd + gap;
+    const double to = trailingStart - gap;
+    if (size.width() > to - from)
+        return std::nullopt;
+    const double x = std::clamp(bounds.center().x() - size.width() / 2, from, to - size.width());
+    return QRectF(x, bounds.center().y() - size.height() / 2, size.width(), size.height());
+}

@@ -150,4 +150,10 @@ struct Placement
 // `trailingHeight` is the height the trailing group takes; it takes all the width it is offered.
 Placement place(const QRectF& bounds, QSizeF leading, QSizeF middle, double trailingHeight, double gap);
 
+// The owner's content laid over the strip (the crop bar, the split preview's bar): centred on the
+// strip when that keeps `gap` clear of the side groups' content (the leading group ends at
+// `leadingEnd`, the trailing group's content starts at `trailingStart`), else as near the centre
+// as the room between them allows; none when it is wider than that room.
+std::optional<QRectF> centre(const QRectF& bounds, double leadingEnd, double trailingStart, QSizeF size, double gap);
+
 }

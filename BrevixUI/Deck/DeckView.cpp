@@ -306,7 +306,7 @@ void DeckView::apply()
         m_select->update();
     }
 
-    m_count->setVisible(m_plan.readoutText.has_value());
+    m_count->setVisible(m_plan.readoutText.has_value() && !m_countGivesWay);
     m_count->setText(m_plan.readoutText.value_or(QString()));
     ContractProbe::tag(m_count, QStringLiteral("deck.count"), m_plan.readoutText.value_or(QString()));
     QPalette palette = m_count->palette();
@@ -368,10 +368,19 @@ void DeckView::setCentre(QWidget* centre)
     m_centre = centre;
     if (centre) {
         centre->setParent(this);
+        centre->installEventFilter(this);
         centre->show();
         centre->raise();
     }
     place();
+}
+
+bool DeckView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The centre shows or goes (a crop opened or closed): the count may have room again.
+    if (watched == m_centre && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        place();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DeckView::place()
@@ -385,12 +394,58 @@ void DeckView::place()
     m_leading->layout()->setGeometry(m_leading->rect());
     if (m_actionsView)
         m_actionsView->setGeometry(p.middle.toRect());
-    m_trailing->setGeometry(p.trailing.toRect());
+    QRectF trailing = p.trailing;
+    if (m_centre && !m_centre->isHidden())
+        trailing = placeCentre(bounds, p.leading.right(), trailing);
+    else
+        setCountGivesWay(false);
+    m_trailing->setGeometry(trailing.toRect());
     m_trailing->layout()->setGeometry(m_trailing->rect());
-    if (m_centre) {
-        const QSize want = m_centre->sizeHint().boundedTo(size());
-        m_centre->setGeometry(QRect(QPoint((width() - want.width()) / 2, (height() - want.height()) / 2), want));
-    }
+}
+
+QRectF DeckView::placeCentre(const QRectF& bounds, double leadingEnd, const QRectF& trailing)
+{
+    // The centre keeps clear of the words on both sides at every text size: it moves off the
+    // middle into the room between them and the receipt shortens to what is left after it; when
+    // the room is still too narrow the count gives way to it (the picture's own line over the
+    // stage tells its sizes).
+    const QSizeF want = QSizeF(m_centre->sizeHint()).boundedTo(QSizeF(size()));
+    const auto trailingStart = [&](bool withCount) {
+        QList<QSizeF> readout;
+        if (withCount && m_plan.readoutText)
+            readout << QSizeF(m_count->sizeHint());
+        for (const QWidget* part : {static_cast<QWidget*>(m_zoom), static_cast<QWidget*>(m_overlay)})
+            if (!part->isHidden())
+                readout << QSizeF(part->sizeHint());
+        QList<QSizeF> parts;
+        if (m_plan.receipt)
+            parts << QSizeF(m_receipt->minimumSizeHint());
+        if (!readout.isEmpty())
+            parts << DeckRow::sizeThatFits(std::nullopt, std::nullopt, readout, DeckRow::deckGap);
+        return bounds.right() - DeckRow::sizeThatFits(std::nullopt, std::nullopt, parts, DeckRow::deckGap).width();
+    };
+    std::optional<QRectF> at = DeckRow::centre(bounds, leadingEnd, trailingStart(true), want, DeckRow::deckGap);
+    const bool givesWay = !at && m_plan.readoutText;
+    if (givesWay)
+        at = DeckRow::centre(bounds, leadingEnd, trailingStart(false), want, DeckRow::deckGap);
+    setCountGivesWay(givesWay);
+    // Narrower still than the centre (a window at its least width): it stays in the middle.
+    const QRectF centre = at.value_or(QRectF(bounds.center() - QPointF(want.width(), want.height()) / 2, want));
+    m_centre->setGeometry(centre.toRect());
+    if (!at)
+        return trailing;
+    const double from = std::max(trailing.left(), centre.right() + DeckRow::deckGap);
+    return QRectF(from, trailing.top(), std::max(0.0, trailing.right() - from), trailing.height());
+}
+
+void DeckView::setCountGivesWay(bool givesWay)
+{
+    if (givesWay == m_countGivesWay)
+        return;
+    m_countGivesWay = givesWay;
+    m_count->setVisible(m_plan.readoutText.has_value() && !givesWay);
+    m_readoutGroup->setVisible(!m_count->isHidden() || !m_zoom->isHidden() || !m_overlay->isHidden());
+    m_readoutGroup->adjustSize();
 }
 
 QSize DeckView::sizeHint() const
@@ -404,6 +459,14 @@ QSize DeckView::sizeHint() const
 QSize DeckView::minimumSizeHint() const
 {
     return QSize(0, int(stripHeight));
+}
+
+bool DeckView::event(QEvent* event)
+{
+    // A part's size changed (the centre's bar, a readout's words): placed again.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::event(event);
 }
 
 void DeckView::resizeEvent(QResizeEvent* event)

@@ -67,6 +67,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -74,6 +76,9 @@ private:
     void build();
     void apply();
     void place();
+    // Lays the centre over the strip; gives the trailing group's room that is left.
+    QRectF placeCentre(const QRectF& bounds, double leadingEnd, const QRectF& trailing);
+    void setCountGivesWay(bool givesWay);
     QMenu* sizeMenu();
     QMenu* zoomMenu();
     QSizeF textButtonSize(const QString& text, double padX, double padY, Tokens::FontWeight weight) const;
@@ -96,4 +101,5 @@ private:
     DeckOverlayButton* m_overlay = nullptr;
     QPointer<QWidget> m_actionsView;
     QPointer<QWidget> m_centre;
+    bool m_countGivesWay = false; // the count is hidden: the centre needs its room
 };

@@ -2,7 +2,11 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
+#include "BrevixUI/CropBar/CropBarDock.h"
+#include "BrevixUI/CropStage/CropPictureLoader.h"
+#include "BrevixUI/CropStage/CropStageView.h"
 #include "BrevixUI/Deck/DeckBinding.h"
+#include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/DropMotionScene/DropMotionScene.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
@@ -10,6 +14,7 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/Rail/RailContent.h"
+#include "BrevixUI/Snapshot/ProofPictures.h"
 #include "BrevixUI/TopBar/SearchField.h"
 #include "BrevixUI/TopBar/TopBar.h"
 
@@ -18,7 +23,13 @@ namespace Snapshotter {
 MainWindowSlots windowRegions(AppModel& model, DefaultsStore& store, bool interactive)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
-    regions.deck = [&model, &store](QWidget* parent) { return makeDeckView(model, store, parent); };
+    regions.deck = [&model, &store](QWidget* parent) {
+        QWidget* deck = makeDeckView(model, store, parent);
+        // The crop bar in the deck's middle while a picture's crop is open.
+        if (auto* view = qobject_cast<DeckView*>(deck))
+            view->setCentre(makeDockedCropBar(model, store, view));
+        return deck;
+    };
     regions.stageContent = [&model, &store, fallback = regions.stageContent](StageContent content,
                                                                             QWidget* parent) -> QWidget* {
         MainWindow* window = MainWindow::enclosing(parent);
@@ -28,6 +39,19 @@ MainWindowSlots windowRegions(AppModel& model, DefaultsStore& store, bool intera
                                     : makeContactSheetView(model, store, hero);
             hero->setMedia(sheet);
             HeroPhotoFollow::grid(*hero, model, sheet);
+            return hero;
+        }
+        if (content == StageContent::heroOverCrop) {
+            // The stage draws the striped proof picture, whatever file the picture names.
+            CropPicture shown;
+            shown.display = stripedPicture(false);
+            shown.fullSize = QSizeF(shown.display.size());
+            auto* hero = new HeroPhoto(store, parent);
+            auto* stage = new CropStageView(
+                model, store, new CropPictureLoader([shown](const QString&, const Orientation&) { return shown; }), hero);
+            stage->setPicture(shown);
+            hero->setMedia(stage);
+            HeroPhotoFollow::openPicture(*hero, model);
             return hero;
         }
         if (content == StageContent::list)

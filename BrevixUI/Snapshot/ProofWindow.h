@@ -27,8 +27,9 @@ public:
 };
 
 // The regions as the application fills them: the deck (the shared bottom slot with the selection
-// bar and the receipt), the grid in its photo stage under the summary block, the list, the
-// filmstrip on the window's thumbnail cache, the work line, the rail and the top strip.
+// bar and the receipt, and the crop bar while a crop is open), the grid and an open picture's
+// crop stage in the photo stage under the summary block, the list, the filmstrip on the window's
+// thumbnail cache, the work line, the rail and the top strip.
 MainWindowSlots windowRegions(AppModel& model, DefaultsStore& store, bool interactive);
 
 // A main window with those regions over `model`, which becomes the window's last child (it goes

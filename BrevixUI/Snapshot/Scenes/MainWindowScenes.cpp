@@ -184,6 +184,18 @@ Scene fivePictureGrid()
     return scene;
 }
 
+// The first picture's crop open in a window as large as a 1280 x 720 screen leaves: the crop bar
+// docked in the deck, beside the deck's own words.
+Scene cropWindow(const QString& name, ColorScheme scheme)
+{
+    Scene scene = windowScene(name, scheme, processed, [](AppModel& model) {
+        if (!model.snapshot().items.isEmpty())
+            model.setCroppingItemID(model.snapshot().items.first().id);
+    });
+    scene.size = shortWindowSize;
+    return scene;
+}
+
 // Several outputs per picture: the pictures carry one output per ticked starter row, and the
 // batch settings carry the rows.
 Scene outputsScene(const QString& name, ColorScheme scheme, const QString& layout)
@@ -275,6 +287,9 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     // no taller than a 1280 x 720 screen leaves: the block keeps its room clear of the chips.
     for (const double percent : textScaleSteps)
         add(atTextScale(fivePictureGrid(), percent));
+    add(cropWindow(QStringLiteral("crop-window-dark"), ColorScheme::dark));
+    add(atTextScale(cropWindow(QStringLiteral("crop-window-dark"), ColorScheme::dark), 200));
+    add(atTextScale(cropWindow(QStringLiteral("crop-window-light"), ColorScheme::light), 200));
 
     add(outputsScene(QStringLiteral("set-list-dark"), ColorScheme::dark, QStringLiteral("list")));
     add(outputsScene(QStringLiteral("set-grid-light"), ColorScheme::light, QStringLiteral("grid")));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 TEST(DeckReadout, TextsForCountsMatchesAndZoom)
 {
@@ -142,4 +143,36 @@ TEST(DeckRow, MiddleCentredButNeverNearerThanTheGapToTheLeadingGroup)
     p = DeckRow::place(QRectF(0, 0, 250, 44), QSizeF(200, 28), QSizeF(100, 28), 44, 12);
     EXPECT_DOUBLE_EQ(p.trailingProposal, 0);
     EXPECT_DOUBLE_EQ(p.trailing.right(), 250);
+}
+
+// The crop bar laid over the strip: in the middle while that keeps the gap to the words on both
+// sides, else pushed towards the roomier side, and nowhere when the room between is too narrow.
+TEST(DeckRow, TheCentreKeepsTheGapToBothSidesOrHasNoPlace)
+{
+    // A strip from 16 to 816 (its middle at 416), 44 high; a bar 300 x 40; a gap of 12.
+    const QRectF bounds(16, 0, 800, 44);
+    struct Case
+    {
+        const char* what;
+        double leadingEnd;
+        double trailingStart;
+        std::optional<double> left;
+    };
+    const Case cases[] = {
+        {"room on both sides: centred", 200, 700, 266},
+        {"the leading words reach past the middle's left: pushed right", 300, 800, 312},
+        {"the trailing words reach past the middle's right: pushed left", 100, 560, 248},
+        {"exactly the bar and two gaps between them", 100, 424, 112},
+        {"a point narrower than that: no place", 100, 423, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QRectF> at = DeckRow::centre(bounds, c.leadingEnd, c.trailingStart, QSizeF(300, 40), 12);
+        ASSERT_EQ(at.has_value(), c.left.has_value());
+        if (at) {
+            EXPECT_DOUBLE_EQ(at->left(), *c.left);
+            EXPECT_DOUBLE_EQ(at->top(), 2);
+            EXPECT_EQ(at->size(), QSizeF(300, 40));
+        }
+    }
 }

@@ -1,11 +1,14 @@
 // Every text scale the Settings window offers, on the views that hold the most words: the rail,
 // the list (its head and rows), the top strip, the Settings window and each of its panes, the
-// watermark editor, the whole window over a grid (the deck's and the strip's glyph buttons
-// among them), the About page and the activity panel. Each view is built as its proof scene builds it, laid out at
+// watermark editor, the whole window over a grid and over a picture's crop (the deck's and the
+// strip's glyph buttons, and the crop bar docked in the deck, among them), the About page and the
+// activity panel. Each view is built as its proof scene builds it, laid out at
 // the scale and drawn once with the painted-text log open; then no text or symbol drawn may be
 // cut by the edge of the widget that drew it (a round symbol clipped into a square is), no text
 // may be shortened with "…", and no two may be drawn over one another.
 
+#include "BrevixUI/CropBar/CropBar.h"
+#include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsParts/PrefsRow.h"
@@ -19,6 +22,8 @@
 #include "DesignKit/Look/PaintedTextLog.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QSet>
 
 #include <algorithm>
@@ -196,6 +201,8 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         {"app-dark", {window, 960}},
         // The rail scrolls in the short window: its own cases show it whole.
         {"text-200-grid-five-light", {window, 632}, {}, 0, {"rail"}},
+        // A picture's crop open: the bar docked in the deck beside the deck's words.
+        {"crop-window-dark", {window, 632}, {}, 0, {"rail"}},
         {"text-200-about-light"},
         // The activity panel at its own size: its words widen it rather than being cut.
         {"menubar-dark"},
@@ -224,6 +231,41 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
                     << describe(texts[j]).toStdString();
         }
     }
+}
+
+// A picture's crop open in a window as wide as the scale makes it and as short as a 1280 x 720
+// screen leaves: the crop bar docked in the deck lies whole inside the deck and over none of the
+// deck's own parts (the layout switch, the size menu, the count, the eye), whose words it would
+// cover. Where it needs the room, the count gives way.
+TEST_P(TextScaleLayoutTest, TheCropBarDockedInTheDeckCoversNoneOfTheDecksWords)
+{
+    const Scene* scene = find(QStringLiteral("crop-window-dark"));
+    ASSERT_TRUE(scene);
+    TextScale::setHarnessOverride(GetParam());
+    std::unique_ptr<QWidget> view = scene->build(context);
+    ASSERT_TRUE(view);
+    DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
+    const double window = 1281 + BrevixTokens::Metrics::railWidthAt(GetParam()) - BrevixTokens::Metrics::railWidth;
+    ASSERT_TRUE(renderProof(*view, true, QSizeF(window, 632)).png);
+
+    const auto* deck = view->findChild<DeckView*>();
+    ASSERT_TRUE(deck);
+    const auto* bar = deck->findChild<CropBar*>();
+    ASSERT_TRUE(bar && bar->isVisibleTo(deck)) << "no crop bar in the deck";
+    const auto frame = [deck](const QWidget* w) { return QRect(w->mapTo(deck, QPoint(0, 0)), w->size()); };
+    EXPECT_TRUE(deck->rect().contains(frame(bar)));
+    int parts = 0;
+    for (const QWidget* part : deck->findChildren<QWidget*>()) {
+        const bool words = qobject_cast<const QLabel*>(part) || qobject_cast<const QAbstractButton*>(part);
+        if (!words || !part->isVisibleTo(deck) || bar->isAncestorOf(part))
+            continue;
+        ++parts;
+        EXPECT_FALSE(frame(bar).intersects(frame(part)))
+            << "the bar at " << frame(bar).x() << "+" << frame(bar).width() << " covers "
+            << part->metaObject()->className() << " at " << frame(part).x() << "+" << frame(part).width();
+    }
+    EXPECT_GE(parts, 4) << "the switch's two buttons, the size menu and the eye at least";
+    TextScale::setHarnessOverride(std::nullopt);
 }
 
 TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReachesTheChevron)
