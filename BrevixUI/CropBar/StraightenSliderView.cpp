@@ -2,15 +2,14 @@
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixUI/CropBar/TurnPlan.h"
-#include "BrevixUI/Notices/NoticeShadow.h"
 #include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/RailControls/SliderKnob.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace S = StraightenSlider;
 
@@ -133,22 +132,6 @@ void StraightenSliderView::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(0, mid - S::trackHeight / 2, w, S::trackHeight), 1, 1);
     painter.setBrush(colors(QStringLiteral("text3")));
     painter.drawRect(QRectF(w / 2 - S::tickWidth / 2, mid - S::tickHeight / 2, S::tickWidth, S::tickHeight));
-    const double cx = S::knobCentre(w, m_hooks.value());
-    const double r = S::knobSide / 2;
-    // Two soft shadows under the knob: the wide faint one further down, then the close one.
-    const double ratio = devicePixelRatioF();
-    for (const S::KnobShadow& shadow : S::knobShadows()) {
-        const QImage blurred = NoticeShadow::make(QSize(int(S::knobSide), int(S::knobSide)), r,
-                                                  QColor::fromRgbF(0, 0, 0, float(shadow.opacity)), shadow.radius, ratio);
-        const QPointF at = QPointF(cx - r, mid - r + shadow.dy) + NoticeShadow::origin(shadow.radius);
-        painter.drawImage(QRectF(at, QSizeF(blurred.size()) / ratio), blurred);
-    }
-    painter.setBrush(Qt::white);
-    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.18f), 0.5));
-    painter.drawEllipse(QPointF(cx, mid), r, r);
-    if (hasFocus()) {
-        painter.setPen(QPen(colors.accent(), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPointF(cx, mid), r + 2, r + 2);
-    }
+    SliderKnob::paint(painter, QPointF(S::knobCentre(w, m_hooks.value()), mid), painter.device()->devicePixelRatioF(), isEnabled(),
+                      hasFocus(), colors.accent());
 }

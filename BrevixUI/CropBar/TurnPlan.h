@@ -5,10 +5,10 @@
 
 #include "BrevixCore/Pipeline/Orientation.h"
 #include "BrevixUI/CropStage/Authored.h"
+#include "BrevixUI/RailControls/SliderKnob.h"
 
 #include <QList>
 
-#include <array>
 #include <QString>
 
 #include <optional>
@@ -63,7 +63,8 @@ private:
 namespace StraightenSlider {
 
 inline constexpr double height = 20;
-inline constexpr double knobSide = 14;
+// The knob is the one the rail's sliders draw.
+inline constexpr double knobSide = SliderKnob::side;
 inline constexpr double trackHeight = 2;
 inline constexpr double tickWidth = 1;
 inline constexpr double tickHeight = 8;
@@ -71,19 +72,6 @@ inline constexpr int keyRunMs = 900;
 // The first angle outside the level band: where one step away from level lands.
 inline constexpr double firstStepFromLevel = 0.3;
 inline constexpr const char* exemption = "the word beside it names it, and the number shows its value";
-
-// The knob's shadows, back to front: black at 14 % blurred 3 pt, 2 pt down; black at 26 % blurred
-// 1 pt, 1 pt down.
-struct KnobShadow
-{
-    double opacity;
-    double radius;
-    double dy;
-};
-inline constexpr std::array<KnobShadow, 2> knobShadows()
-{
-    return {KnobShadow{0.14, 3, 2}, KnobShadow{0.26, 1, 1}};
-}
 
 // The knob's centre for an area `width` wide.
 double knobCentre(double width, double value);

@@ -7,11 +7,13 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Preferences/HapticPrefs.h"
 #include "BrevixUI/Preferences/Haptics.h"
+#include "BrevixUI/RailControls/SliderKnob.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/WaitFor.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -219,6 +221,43 @@ TEST(TurnPanel, ArrivingAtLevelAndResettingFromAnAngleTickOnceEach)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(centre, y));
     EXPECT_EQ(ticks, 2);
     Haptics::setPerformer({});
+}
+
+// The straighten knob is the rail sliders' white disc, its focus ring included: over the slider's
+// own track (drawn with the knob at the far end), the knob at -45 is what SliderKnob paints there.
+TEST(TurnPanel, TheStraightenKnobIsTheRailSlidersKnob)
+{
+    MemoryDefaultsStore store;
+    double angle = 45;
+    StraightenSliderView slider({[&] { return angle; }, [&](double a) { angle = a; }, {}, {}}, store);
+    slider.resize(200, int(StraightenSlider::height));
+    const auto drawn = [&slider] {
+        QImage image(slider.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(QColor(0x2C, 0x2C, 0x31));
+        slider.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QColor accent = DesignEnvironment::values(&slider).colors().accent();
+    slider.show();
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "unfocused");
+        if (focused) {
+            slider.activateWindow();
+            slider.setFocus();
+            ASSERT_TRUE(waitFor([&] { return slider.hasFocus(); }, 3000));
+        }
+        angle = 45;
+        QImage expected = drawn();
+        {
+            QPainter painter(&expected);
+            SliderKnob::paint(painter, QPointF(StraightenSlider::knobCentre(200, -45), slider.height() / 2.0),
+                              slider.devicePixelRatioF(), true, focused, accent);
+        }
+        angle = -45;
+        const QRect knob(0, 0, 2 * 40, expected.height());
+        EXPECT_EQ(drawn().copy(knob), expected.copy(knob));
+    }
 }
 
 TEST(TurnPanel, ReadoutSetsTheAngleInEqualWidthDigitsAtTheTrailingEdge)
