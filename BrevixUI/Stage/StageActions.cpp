@@ -60,6 +60,9 @@ void Stage::pickInSelectMode(AppModel& model, const BatchItem& item, bool extend
 void Stage::open(AppModel& model, const BatchItem& item)
 {
     toggleCrop(model, item);
+    // The clicked picture is where the keyboard goes on from, as after any click on a tile: when
+    // the crop closes, Space shows it and the arrows start from it.
+    model.selecting().setKeyboardPicture(item.id);
 }
 
 std::optional<PixelBox> Stage::cropBox(const AppModel& model, const BatchItem& item)

@@ -425,6 +425,24 @@ TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledOverTheCropStageTheStageKee
     EXPECT_TRUE(stageShows(*window, 3));
 }
 
+// A click on a tile opens its crop and makes it the grid's keyboard cursor, as any click on a
+// tile does: with the crop closed, the arrows go on from it and Space shows the picture they
+// reach in Quick Look.
+TEST_F(KeyboardLiveTest, AfterACropOpenedByAClickTheArrowsGoOnFromThatPicture)
+{
+    std::optional<LiveDesktop::Frame> window;
+    ASSERT_TRUE(cropTheFirstOfSixInTheGrid(window));
+    ASSERT_TRUE(stageShows(*window, 0)) << "the crop stage does not show the first photograph";
+    // Escape applies the crop and closes it; the menu bar loses its Crop menu.
+    const QString cropping = desktop.helper({QStringLiteral("bar"), window->window}).out;
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Escape")}));
+    const QString closed = QString::number(cropping.toInt() - 1);
+    ASSERT_TRUE(waitFor([&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == closed; }, 10000))
+        << "Escape did not close the crop";
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
+    EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("photo-2.jpg")));
+}
+
 // A menu opened and closed with Escape over an open picture takes that Escape alone: the keyboard
 // is the stage's again at once (an arrow steps to the next picture, not along the menu bar's
 // titles), and the next Escape closes the stage. The crop stage has closed once the menu bar has

@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelQuickLook.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Stage/BatchTally.h"
@@ -49,10 +50,16 @@ TEST_F(StageModel, ToggleCropOpensClosesAndSwitches)
 
     Stage::toggleCrop(*model, first);
     EXPECT_EQ(model->croppingItemID(), 1);
+    EXPECT_EQ(model->selecting().keyboardPictureID(), std::nullopt);
+    // A click that opens a picture makes it the keyboard cursor, as any click on a tile does: once
+    // the crop is closed, Space shows it (and the grid's arrows start from it).
     Stage::open(*model, second);
     EXPECT_EQ(model->croppingItemID(), 2);
+    EXPECT_EQ(model->selecting().keyboardPictureID(), 2);
     Stage::toggleCrop(*model, second);
     EXPECT_EQ(model->croppingItemID(), std::nullopt);
+    EXPECT_EQ(model->quickLook().quickLookItems().size(), 1);
+    EXPECT_EQ(model->quickLook().quickLookItems().value(0).id, 2);
 }
 
 TEST_F(StageModel, CropWinsOverPreviewAndEachCroppedPictureGetsAFreshStage)
