@@ -10,6 +10,7 @@
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Look/FocusScroll.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Rail/FormatQualityGroups.h"
 #include "BrevixUI/Rail/FileNameSection.h"
@@ -134,6 +135,8 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
         m_scroll->setWidget(m_column);
         // The same thin bar as the grid and the strips, laid over the column's trailing padding.
         OverlayScrollBar::overScrollArea(m_scroll, QStringLiteral("panel"))->setObjectName(QStringLiteral("rail.scrollBar"));
+        // Keyboard only, the control Tab moves to is scrolled wholly into view.
+        FocusScroll::follow(m_scroll);
         // The rail's own "panel" shows through: the scroll area would fill both with its palette.
         m_scroll->viewport()->setAutoFillBackground(false);
         m_column->setAutoFillBackground(false);

@@ -7,6 +7,8 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
@@ -61,6 +63,19 @@ protected:
     {
         return std::make_unique<AppModel>(items, settings, QList<CustomPreset>(), watchStore, QList<SavedWatermark>(),
                                           false, services());
+    }
+
+    // A window `size` large with a text field and, after it, the rail over `model`; the rail.
+    RailContent* railAfterAField(QWidget& window, QLineEdit*& field, AppModel& model, QSize size)
+    {
+        field = new QLineEdit(&window);
+        auto* rail = new RailContent(model, *defaults, true, std::nullopt, &window);
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(rail);
+        window.resize(size);
+        rail->syncNow();
+        return rail;
     }
 };
 
@@ -158,13 +173,8 @@ TEST_F(RailContentTest, TabMeetsEachChoiceOnceAndRightChangesIt)
     const auto model = modelOf(batchOf(3));
     model->setPreviewItemID(2); // the scope switch shows
     QWidget window;
-    auto* before = new QLineEdit(&window);
-    auto* rail = new RailContent(*model, *defaults, true, std::nullopt, &window);
-    auto* layout = new QHBoxLayout(&window);
-    layout->addWidget(before);
-    layout->addWidget(rail);
-    window.resize(420, 1400);
-    rail->syncNow();
+    QLineEdit* before = nullptr;
+    RailContent* rail = railAfterAField(window, before, *model, QSize(420, 1400));
     ASSERT_TRUE(giveKeyboardFocus(window, before));
 
     // Every stop Tab meets in the rail, in order, once round.
@@ -203,6 +213,49 @@ TEST_F(RailContentTest, TabMeetsEachChoiceOnceAndRightChangesIt)
     format->setFocus(Qt::TabFocusReason);
     QTest::keyClick(format, format->selectedIndex() == format->choiceCount() - 1 ? Qt::Key_Left : Qt::Key_Right);
     EXPECT_NE(model->settings().format, was);
+}
+
+// Keyboard only in a window as short as a 1280 x 720 screen leaves, at the smallest and the
+// largest text: every control Tab or Backtab gives the keyboard to, from outside the rail or from
+// within it, is scrolled wholly into the rail's view.
+TEST_F(RailContentTest, EveryControlTabReachesIsScrolledWhollyIntoView)
+{
+    const auto model = modelOf(batchOf(3));
+    for (const double percent : {100.0, 200.0}) {
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            SCOPED_TRACE(std::to_string(int(percent)) + (key == Qt::Key_Tab ? " % Tab" : " % Backtab"));
+            defaults->setDouble(TextScale::key, percent);
+            QWidget window;
+            QLineEdit* before = nullptr;
+            const int width = BrevixTokens::Metrics::railWidthAt(percent);
+            RailContent* rail = railAfterAField(window, before, *model, QSize(width + 200, 610));
+            rail->setFixedWidth(width);
+            ASSERT_TRUE(giveKeyboardFocus(window, before));
+            auto* area = rail->findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            // Backtab enters from the end: the view starts at the top.
+            if (key == Qt::Key_Tab)
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+
+            int stops = 0;
+            for (int i = 0; i < 200; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCoreApplication::processEvents();
+                QWidget* at = QApplication::focusWidget();
+                if (at == before)
+                    break;
+                if (!at || !area->widget()->isAncestorOf(at))
+                    continue; // the foot's buttons stand outside the scrolled column
+                ++stops;
+                const QRect shown(at->mapTo(area->viewport(), QPoint(0, 0)), at->size());
+                EXPECT_TRUE(area->viewport()->rect().contains(shown))
+                    << at->metaObject()->className() << " " << at->objectName().toStdString() << " at "
+                    << shown.y() << "+" << shown.height() << " in a view " << area->viewport()->height() << " high";
+            }
+            EXPECT_GE(stops, 10);
+        }
+    }
+    defaults->remove(TextScale::key);
 }
 
 TEST_F(RailContentTest, UseBatchSettingsShowsForAPictureThatOnlyOwnsItsShape)
