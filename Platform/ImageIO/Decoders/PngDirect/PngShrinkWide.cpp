@@ -1,4 +1,6 @@
-#include "Platform/ImageIO/Decoders/PngDirect.h"
+// The 256-bit (AVX2) form of the 8-bit block averages (see PngShrink.h): the same whole-number sums
+// and quotients as the plain loops, on 256-bit lanes.
+#include "Platform/ImageIO/Decoders/PngDirect/PngShrink.h"
 
 #include <immintrin.h>
 
