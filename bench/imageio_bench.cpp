@@ -4,7 +4,7 @@
 // with its inverse DCT in bands on spare cores against the decode row by row, each with our vector
 // inverse DCTs or the library's plain ones (TESSARY_BENCH_JPEG decodes a file of your own there).
 #include "Platform/ImageIO/Decoders/Decoder.h"
-#include "Platform/ImageIO/Decoders/JpegScaledIdct.h"
+#include "Platform/ImageIO/Decoders/JpegDecoder/JpegScaledIdct.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "Platform/ImageIO/OrientationTransform.h"
 #include "Platform/ImageIO/Resampler.h"

@@ -2,8 +2,8 @@
 // on every instruction set this machine runs, including blocks whose values would overflow 32-bit
 // lanes (which must go to the library's routine), and decoded pictures at every scale and layout.
 #include "Platform/ImageIO/Decoders/Decoder.h"
-#include "Platform/ImageIO/Decoders/JpegScaledIdct.h"
-#include "Platform/ImageIO/Decoders/JpegScaledIdctBounds.h"
+#include "Platform/ImageIO/Decoders/JpegDecoder/JpegScaledIdct.h"
+#include "Platform/ImageIO/Decoders/JpegDecoder/JpegScaledIdctBounds.h"
 #include "Platform/Threads/SpareCores.h"
 #include "support/NoisyPictures.h"
 #include "support/PictureFixtures.h"

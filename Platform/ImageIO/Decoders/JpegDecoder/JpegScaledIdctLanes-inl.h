@@ -3,21 +3,27 @@
 // on 32-bit lanes. A block whose values could overflow 32 bits (JpegScaledIdctBounds; no real
 // photograph comes near) is handed to the library's routine, so every block gives the library's
 // samples.
-#undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "Platform/ImageIO/Decoders/JpegScaledIdct.cpp"
-#include <hwy/foreach_target.h> // IWYU pragma: keep
-#include <hwy/highway.h>
+//
+// The bodies of every instruction set: Highway compiles this file once per target it builds for
+// (from SSE2 to AVX-512), each time in that target's own namespace and with its own target
+// attribute, and JpegScaledIdct.cpp chooses among them at run time. The 256-bit and 512-bit
+// targets share this one body because a block's 8 columns cap its lanes at 8 (CappedTag below):
+// the AVX-512 targets run the same eight lanes with their own instructions, and there is no wider
+// loop that a form of their own could make.
 
-#include "Platform/ImageIO/Decoders/JpegScaledIdct.h"
-#include "Platform/ImageIO/Decoders/JpegScaledIdctBounds.h"
-
-// This file is compiled once per instruction set (foreach_target); jpegint.h has no guard.
-#ifndef TESSARY_JPEGINT_INCLUDED
-#define TESSARY_JPEGINT_INCLUDED
-#include <jpegint.h>
+// Compiled once per target: Highway's include guard, flipped for each (HWY_TARGET_TOGGLE).
+#if defined(TESSARY_JPEG_SCALED_IDCT_LANES_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef TESSARY_JPEG_SCALED_IDCT_LANES_INL_H_
+#undef TESSARY_JPEG_SCALED_IDCT_LANES_INL_H_
+#else
+#define TESSARY_JPEG_SCALED_IDCT_LANES_INL_H_
 #endif
 
-#include <atomic>
+#include <hwy/highway.h>
+
+#include "Platform/ImageIO/Decoders/JpegDecoder/JpegScaledIdct.h"
+#include "Platform/ImageIO/Decoders/JpegDecoder/JpegScaledIdctBounds.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -44,7 +50,7 @@ HWY_INLINE Lane shr(Lane v)
 }
 
 #define IDCT_KERNEL HWY_INLINE
-#include "Platform/ImageIO/Decoders/JpegScaledIdctKernels.inc"
+#include "Platform/ImageIO/Decoders/JpegDecoder/JpegScaledIdctKernels.inc"
 #undef IDCT_KERNEL
 
 // Every loop over a block's vectors is unrolled whole, so that the block stays in registers.
@@ -210,71 +216,4 @@ JpegScaledIdct::Method vectorMethod(int size)
 }
 HWY_AFTER_NAMESPACE();
 
-#if HWY_ONCE
-namespace JpegScaledIdctLanes {
-HWY_EXPORT(vectorMethod);
-}
-
-namespace {
-
-std::atomic<bool> allowed{true};
-
-// The library's multiplier table is read as 16-bit entries (its build with SIMD); a build whose
-// table holds wider ones would not match the quantisation table read that way.
-bool tableOf16BitEntries(const jpeg_component_info& component)
-{
-    if (!component.quant_table)
-        return true; // no table yet: the library left the multipliers zero, and reads zeros
-    const auto* multipliers = static_cast<const std::int16_t*>(component.dct_table);
-    for (int i = 0; i < DCTSIZE2; ++i)
-        if (multipliers[i] != std::int16_t(component.quant_table->quantval[i]))
-            return false;
-    return true;
-}
-
-}
-
-int JpegScaledIdct::sizeOf(Method library)
-{
-    if (library == jpeg_idct_3x3)
-        return 3;
-    if (library == jpeg_idct_5x5)
-        return 5;
-    if (library == jpeg_idct_6x6)
-        return 6;
-    if (library == jpeg_idct_7x7)
-        return 7;
-    if (library == jpeg_idct_10x10)
-        return 10;
-    if (library == jpeg_idct_12x12)
-        return 12;
-    if (library == jpeg_idct_14x14)
-        return 14;
-    return 0;
-}
-
-JpegScaledIdct::Method JpegScaledIdct::vectorFor(Method library)
-{
-    const int size = sizeOf(library);
-    return size ? HWY_DYNAMIC_DISPATCH(JpegScaledIdctLanes::vectorMethod)(size) : nullptr;
-}
-
-void JpegScaledIdct::install(j_decompress_ptr cinfo)
-{
-    // cinfo->idct is libjpeg's struct jpeg_inverse_dct (jpegint.h): start_pass, then one method
-    // per component. Its layout is the same in every release since 6b.
-    if (!allowed.load(std::memory_order_relaxed) || cinfo->data_precision != 8 || !cinfo->idct)
-        return;
-    for (int ci = 0; ci < cinfo->num_components && ci < MAX_COMPONENTS; ++ci) {
-        const jpeg_component_info& component = cinfo->comp_info[ci];
-        const Method vector = vectorFor(cinfo->idct->inverse_DCT[ci]);
-        if (vector && component.component_needed && tableOf16BitEntries(component))
-            cinfo->idct->inverse_DCT[ci] = vector;
-    }
-}
-
-void JpegScaledIdct::allow(bool allow)
-{
-    allowed.store(allow);
-}
 #endif

@@ -39,7 +39,7 @@ constexpr Lane shr(Lane a)
 }
 
 #define IDCT_KERNEL constexpr
-#include "Platform/ImageIO/Decoders/JpegScaledIdctKernels.inc"
+#include "Platform/ImageIO/Decoders/JpegDecoder/JpegScaledIdctKernels.inc"
 #undef IDCT_KERNEL
 
 template <int N, bool kColumns>
