@@ -16,11 +16,6 @@ namespace Codec {
 // that gives no bytes is encodingFailed, never an empty "smaller" file.
 CodecOutcome<Result> encodePicture(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata,
     const ImageSource& source);
-// The JPEG file of an opaque sRGB picture whose rows are still being decoded, byte for byte the one
-// encodePicture makes of the finished picture: the chroma choice and the grey test are made as the
-// rows come, and both encoders start on the rows there once they are. A feed that fails first
-// gives encodingFailed (the decode's own failure is the caller's to tell); a stopped picture throws
-// SpareCores::Stopped.
 // Whether a file of `format` carries a picture's colour profile, rather than having its pixels
 // converted into sRGB through it first (the profile is then applied): a colour profile travels in
 // every format, a grey one only in a file written as grey (a JPEG, a PNG, or a HEIC without
@@ -29,5 +24,10 @@ CodecOutcome<Result> encodePicture(const Picture& picture, const CompressionSett
 // picture are asked only where their answer matters (each may cost a pass over the pixels).
 bool profileTravels(OutputFormat format, const QByteArray& profile, const std::function<bool()>& greyPixels,
                     const std::function<bool()>& transparent);
+// The JPEG file of an opaque sRGB picture whose rows are still being decoded, byte for byte the one
+// encodePicture makes of the finished picture: the chroma choice and the grey test are made as the
+// rows come, and both encoders start on the rows there once they are. A feed that fails first
+// gives encodingFailed (the decode's own failure is the caller's to tell); a stopped picture throws
+// SpareCores::Stopped.
 CodecOutcome<Result> encodeJpegAsDecoded(const RowFeed& rows, const CompressionSettings& settings, const QVariantMap& metadata);
 }
