@@ -3,6 +3,7 @@
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 
 #include <QColorSpace>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +39,7 @@ bool ColourProfiles::declaresMoreThanItHolds(const QByteArray& icc)
 {
     if (icc.size() < 4)
         return false;
-    const auto* size = reinterpret_cast<const uchar*>(icc.constData());
-    const quint32 declared = (quint32(size[0]) << 24) | (quint32(size[1]) << 16) | (quint32(size[2]) << 8) | size[3];
-    return declared > quint32(icc.size());
+    return qFromBigEndian<quint32>(icc.constData()) > quint32(icc.size());
 }
 
 bool ColourProfiles::isSRGB(const QByteArray& icc)

@@ -1,5 +1,7 @@
 #include "Platform/ImageIO/Decoders/ProfileMending.h"
 
+#include <QtEndian>
+
 #include <zlib.h>
 
 #include <cstring>
@@ -11,11 +13,6 @@ constexpr qsizetype kIntentAt = 64;
 constexpr quint32 kLastIntent = 3; // absolute colorimetric
 // As much as libpng lets a chunk's data grow to when it reads one.
 constexpr qsizetype kMostProfileBytes = qsizetype(16) << 20;
-
-quint32 bigEndian32(const uchar* p)
-{
-    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
-}
 
 QByteArray inflated(QByteArrayView stream)
 {
@@ -45,10 +42,10 @@ QByteArray ProfileMending::mended(const QByteArray& icc)
     if (icc.size() < kHeaderSize || std::memcmp(icc.constData() + 36, "acsp", 4) != 0)
         return icc;
     const auto* intent = reinterpret_cast<const uchar*>(icc.constData()) + kIntentAt;
-    const quint32 stored = bigEndian32(intent);
+    const quint32 stored = qFromBigEndian<quint32>(intent);
     if (stored <= kLastIntent)
         return icc;
-    const quint32 swapped = (quint32(intent[3]) << 24) | (quint32(intent[2]) << 16) | (quint32(intent[1]) << 8) | intent[0];
+    const quint32 swapped = qFromLittleEndian<quint32>(intent);
     const quint32 meant = swapped <= kLastIntent ? swapped : 0;
     QByteArray fixed = icc;
     uchar* field = reinterpret_cast<uchar*>(fixed.data()) + kIntentAt;
@@ -62,7 +59,7 @@ QByteArray ProfileMending::pngChunkProfile(QByteArrayView png)
     const auto* data = reinterpret_cast<const uchar*>(png.data());
     qsizetype at = 8;
     while (at + 12 <= png.size()) {
-        const quint32 length = bigEndian32(data + at);
+        const quint32 length = qFromBigEndian<quint32>(data + at);
         const char* type = reinterpret_cast<const char*>(data + at + 4);
         if (length > quint32(png.size() - at - 12) || std::memcmp(type, "IDAT", 4) == 0)
             return {};
