@@ -1,5 +1,6 @@
 #include "BrevixCore/WatchFolders/WatchRunLedger.h"
 
+#include "BrevixCore/Batch/SaturatedAdd.h"
 #include "BrevixCore/WatchFolders/WatchFolder.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 
@@ -76,11 +77,6 @@ void storeLedgerRecord(DefaultsStore& defaults, QVariantMap all, const QString& 
         defaults.setDictionary(WatchRunLedger::key, all);
 }
 
-qint64 addedBytes(qint64 a, qint64 b)
-{
-    return b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b;
-}
-
 }
 
 bool WatchRunLedger::count(const WatchRecords::Run& run, const QString& signature, const QString& destination,
@@ -106,8 +102,8 @@ bool WatchRunLedger::count(const WatchRecords::Run& run, const QString& signatur
 
     Totals totals = ledgerTotals(record);
     totals.files += 1;
-    totals.originalBytes = addedBytes(totals.originalBytes, std::max<qint64>(0, run.originalBytes));
-    totals.resultBytes = addedBytes(totals.resultBytes, std::max<qint64>(0, run.outputBytes));
+    totals.originalBytes = saturatedAdd(totals.originalBytes, std::max<qint64>(0, run.originalBytes));
+    totals.resultBytes = saturatedAdd(totals.resultBytes, std::max<qint64>(0, run.outputBytes));
     totals.destination = destination;
     totals.lastAt = at;
     storeLedgerTotals(record, totals);
