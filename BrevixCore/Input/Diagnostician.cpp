@@ -3,7 +3,6 @@
 #include "BrevixCore/Pipeline/CodecEncoders.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/OutputFormat.h"
-#include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/ImageProperties.h"
 #include "Platform/ImageIO/ImageSource.h"
