@@ -37,13 +37,6 @@ bool destroys(const QWidget* widget)
     return box && box->buttonRole(const_cast<QPushButton*>(button)) == QDialogButtonBox::DestructiveRole;
 }
 
-QColor mixed(const QColor& from, const QColor& to, double share)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * share),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * share));
-}
-
 }
 
 MenuMarks::MenuMarks() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
@@ -96,7 +89,7 @@ QColor MenuMarks::dividerInk(const QPalette& palette)
     const QColor fill = menuFill(palette);
     const QColor text = palette.color(QPalette::Active, QPalette::Text);
     for (int step = 1; step < 50; ++step) {
-        const QColor ink = mixed(fill, text, step / 50.0);
+        const QColor ink = Color::mix(fill, text, step / 50.0);
         if (WCAG::contrast(ink.name(), fill.name()).value_or(0) >= dividerContrast)
             return ink;
     }
