@@ -11,9 +11,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -45,12 +43,7 @@ QWidget* make(DefaultsStore& store, std::optional<QColor> systemAccent)
     layout->addWidget(view);
     // The view's own size, fixed, and fitted again when the text size changes; on a screen too
     // small for it the page scrolls inside the room there is.
-    const auto fit = [window, view] {
-        QSize size = view->sizeHint();
-        if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
-            size = size.boundedTo(screen->availableGeometry().marginsRemoved(WindowPlacement::estimatedFrame).size());
-        window->setFixedSize(size);
-    };
+    const auto fit = [window, view] { window->setFixedSize(WindowPlacement::sizeWithinArea(*window, view->sizeHint())); };
     fit();
     TextScale::follow(window, store, fit);
     // Escape closes it, as it closes other small windows (the acknowledgements, a dialog of their

@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSpacerItem>
 #include <QTextDocument>
 
@@ -183,12 +182,8 @@ void panel(QFileDialog& panel, const QString& message)
     // A panel's own size barely grows with its words: at a larger text size it opens as much
     // larger as they are, so its list's columns and places read whole, held to the screen.
     const double grown = QFontInfo(panel.font()).pixelSize() / double(textPixels);
-    if (grown > 1) {
-        QSize size = (QSizeF(panel.sizeHint()) * grown).toSize();
-        if (const QScreen* screen = panel.screen() ? panel.screen() : QGuiApplication::primaryScreen())
-            size = size.boundedTo(screen->availableGeometry().marginsRemoved(WindowPlacement::estimatedFrame).size());
-        panel.resize(size);
-    }
+    if (grown > 1)
+        panel.resize(WindowPlacement::sizeWithinArea(panel, (QSizeF(panel.sizeHint()) * grown).toSize()));
 }
 
 void holdAcceptLabel(QFileDialog& panel, const QString& prompt)

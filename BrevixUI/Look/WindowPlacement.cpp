@@ -175,6 +175,12 @@ QRect availableArea(const QWidget& window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QSize sizeWithinArea(const QWidget& window, const QSize& size)
+{
+    const QRect area = availableArea(window);
+    return area.isNull() ? size : size.boundedTo(area.marginsRemoved(estimatedFrame).size());
+}
+
 QRect inside(const QRect& own, const QMargins& frame, const QRect& available, const QSize& minimum)
 {
     if (available.isEmpty())

@@ -25,6 +25,9 @@ QMargins frameMargins(const QWidget& window);
 // The available area of the window's screen (the primary screen before it has one); empty
 // without any screen.
 QRect availableArea(const QWidget& window);
+// `size` held to that area less the estimated frame, so that the framed window fits on its screen
+// before the window manager has framed it; `size` itself without any screen.
+QSize sizeWithinArea(const QWidget& window, const QSize& size);
 // Where a pop-over or menu `width` wide opened from `anchor` is kept: the anchor's window (within
 // its screen's available area) when it fits across it, else the screen's available area.
 QRect popUpArea(const QWidget& anchor, int width);
