@@ -353,7 +353,7 @@ UIFont ContactSheetView::chipFont(double size) const
     return UIFont(size * m_textScale / 100, Tokens::FontWeight::semibold, true);
 }
 
-QRectF ContactSheetView::chipRect(QPointF topLeft, const QString& text, const UIFont& font, double hPad)
+QRectF ContactSheetView::chipRect(QPointF topLeft, const QString& text, const UIFont& font, double hPad) const
 {
     // The chips' few texts are measured once per font, not shaped again on every paint.
     const QString key = QString::number(font.pixelSize()) + QLatin1Char('\n') + text;
@@ -366,7 +366,7 @@ QRectF ContactSheetView::chipRect(QPointF topLeft, const QString& text, const UI
     return QRectF(topLeft, QSizeF(measured->width() + 2 * hPad, measured->height() + 4));
 }
 
-ContactSheetView::ChipStack ContactSheetView::chipStack(const QRectF& r, int id)
+ContactSheetView::ChipStack ContactSheetView::chipStack(const QRectF& r, int id) const
 {
     ChipStack chips;
     const auto shown = m_chipsShown.constFind(id);

@@ -58,12 +58,11 @@ QList<QRectF> ContactSheetView::chipRects() const
 {
     QList<QRectF> rects;
     const auto [first, last] = geometry().visibleRange(m_scroll);
-    auto* self = const_cast<ContactSheetView*>(this); // measuring caches text widths only
     for (int i = first; i < last; ++i) {
         const BatchItem& item = m_plan.items.at(i);
         if (!overlaysOf(item, m_states.value(item.id, SheetTile::RunState::developed)).chips)
             continue;
-        const QRectF stack = self->chipStack(tileRect(i), item.id).stack;
+        const QRectF stack = chipStack(tileRect(i), item.id).stack;
         if (!stack.isNull())
             rects.append(stack);
     }

@@ -211,13 +211,13 @@ private:
                     const QColor& onMedia);
 
     // The rectangle of a one-line text on a capsule padded `hPad` either side and 2 above and below.
-    QRectF chipRect(QPointF topLeft, const QString& text, const UIFont& font, double hPad);
+    QRectF chipRect(QPointF topLeft, const QString& text, const UIFont& font, double hPad) const;
     // The tile's chips, laid out in the stack that grows about its centre.
     struct ChipStack
     {
         QRectF own, saving, changed, stack;
     };
-    ChipStack chipStack(const QRectF& tile, int id);
+    ChipStack chipStack(const QRectF& tile, int id) const;
     UIFont chipFont(double size) const;
     // chipRoom() worked out again: after a new plan, size, text size or choice of overlays.
     void measureChipRoom();
@@ -261,7 +261,7 @@ private:
         bool changedSinceSaved = false;
     };
     QHash<int, ChipsShown> m_chipsShown;
-    QHash<QString, QSizeF> m_chipMeasures; // by the font's size and weight and the text
+    mutable QHash<QString, QSizeF> m_chipMeasures; // by the font's size and weight and the text
     // Grey versions by the decoded picture's cache key, kept within a byte budget: a grid of
     // more tiles than the budget holds lets the longest unused go, never the whole set at once,
     // so that no paint has to make every tile's grey version again.
