@@ -356,7 +356,8 @@ UIFont ContactSheetView::chipFont(double size) const
 QRectF ContactSheetView::chipRect(QPointF topLeft, const QString& text, const UIFont& font, double hPad) const
 {
     // The chips' few texts are measured once per font, not shaped again on every paint.
-    const QString key = QString::number(font.pixelSize()) + QLatin1Char('\n') + text;
+    const QString key = QString::number(font.pixelSize()) + QLatin1Char(' ') + QString::number(font.loadedFont().weight())
+                      + QLatin1Char('\n') + text;
     auto measured = m_chipMeasures.constFind(key);
     if (measured == m_chipMeasures.cend()) {
         if (m_chipMeasures.size() >= 256)
