@@ -69,6 +69,7 @@ std::optional<WatchFolder::Problem> FolderWatcher::watch(const QList<WatchFolder
         m_seen.clear();
         m_inFlight.clear();
         m_compressing.clear();
+        m_begunInHand.clear();
         m_doneInHand.clear();
         m_left.clear();
         m_retried.clear();

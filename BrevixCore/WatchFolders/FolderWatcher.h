@@ -12,7 +12,7 @@
 // All state lives on the watcher's own thread (its serial queue); the stream delivers there,
 // size checks and finishes are scheduled there, and the public calls below post to it (the
 // synchronous ones block until it has answered, so they must not be called from `onFound`'s
-// continuation or the callbacks). `onPending` and `onRootLost` are called on that thread.
+// continuation or the callbacks). `onPending`, `onUnbegun` and `onRootLost` are called on that thread.
 //
 // Resume: a file in flight holds the marks below its change time (the time the start-up replay
 // compares), so a file not finished when the watcher stops, is reconfigured or the process dies is
@@ -60,6 +60,8 @@ public:
     // What the receiver of a hand-over tells the watcher about its files while it works on them.
     // Safe to call from any thread; a call about a file no longer handed over changes nothing.
     struct Progress {
+        // The work on the file begins: it is no longer among those a stop would leave unbegun.
+        std::function<void(const QString&)> begun;
         // The file is finished: it no longer counts as pending.
         std::function<void(const QString&)> done;
         // The file was not begun because the work is ending: it is not recorded as finished and
@@ -75,6 +77,9 @@ public:
 
     struct Callbacks {
         std::function<void(int)> onPending;
+        // The files in flight whose work has not begun: what a stop now would leave for the next
+        // start. Told with each pending count.
+        std::function<void(int)> onUnbegun;
         std::function<void(const WatchFolder&)> onRootLost;
         Found onFound;
     };
@@ -134,6 +139,7 @@ private:
     bool retriesOnce(const QString& path, quint64 id, const WatchFolder& folder);
     void advanceMarks();
     int pendingNow() const;
+    int unbegunNow() const;
     void reportPending();
     void wakeIdleWaiters();
 
@@ -152,6 +158,7 @@ private:
     QHash<QString, QString> m_seen;
     QHash<QString, quint64> m_inFlight;
     QSet<QString> m_compressing;
+    QSet<QString> m_begunInHand; // handed over and begun by the receiver while their hand-over runs
     QSet<QString> m_doneInHand; // handed over and reported done while their hand-over still runs
     QSet<QString> m_left;       // left unbegun by the receiver: in flight until the next start
     QSet<QString> m_retried;

@@ -174,8 +174,21 @@ int FolderWatcher::pendingNow() const
     return count;
 }
 
+// Pending files less the one the receiver is working on.
+int FolderWatcher::unbegunNow() const
+{
+    int count = 0;
+    for (auto it = m_inFlight.cbegin(); it != m_inFlight.cend(); ++it) {
+        const QString& file = it.key();
+        count += m_doneInHand.contains(file) || m_left.contains(file) || m_begunInHand.contains(file) ? 0 : 1;
+    }
+    return count;
+}
+
 void FolderWatcher::reportPending()
 {
     if (m_callbacks.onPending)
         m_callbacks.onPending(pendingNow());
+    if (m_callbacks.onUnbegun)
+        m_callbacks.onUnbegun(unbegunNow());
 }

@@ -95,7 +95,8 @@ FolderWatcher::Progress FolderWatcher::progressOf()
             }, Qt::QueuedConnection);
         };
     };
-    return {onQueueFor(&FolderWatcher::m_doneInHand), onQueueFor(&FolderWatcher::m_left)};
+    return {onQueueFor(&FolderWatcher::m_begunInHand), onQueueFor(&FolderWatcher::m_doneInHand),
+        onQueueFor(&FolderWatcher::m_left)};
 }
 
 void FolderWatcher::finish(const QStringList& files, const QHash<QString, QString>& signatures,
@@ -104,6 +105,7 @@ void FolderWatcher::finish(const QStringList& files, const QHash<QString, QStrin
     QStringList again;
     for (const QString& file : files) {
         m_compressing.remove(file);
+        m_begunInHand.remove(file);
         m_doneInHand.remove(file);
         // Not begun: it stays in flight (the marks stay below it) and is not taken for seen.
         if (m_left.contains(file))

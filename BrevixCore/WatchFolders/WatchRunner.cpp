@@ -153,6 +153,11 @@ std::shared_ptr<FolderWatcher> WatchRunner::makeWatcher(int generation)
     FolderWatcher::Callbacks callbacks;
     // The watcher goes before the runner's members do (see the destructor): its queue may call in.
     callbacks.onPending = [this, generation](int count) { reportBusy(generation, count); };
+    callbacks.onUnbegun = [this, generation](int count) {
+        QMutexLocker guard(&m_busyLock);
+        if (generation == m_busyGeneration)
+            m_unbegun = count;
+    };
     callbacks.onRootLost = [this, context](const WatchFolder& folder) {
         if (context)
             folderLost(folder);
@@ -185,11 +190,18 @@ void WatchRunner::reportBusy(int generation, int count)
 void WatchRunner::endBusy()
 {
     QMutexLocker guard(&m_busyLock);
+    m_unbegun = 0;
     if (m_busy == 0)
         return;
     m_busy = 0;
     if (m_onBusy)
         m_onBusy(0);
+}
+
+int WatchRunner::unbegun() const
+{
+    QMutexLocker guard(&m_busyLock);
+    return m_unbegun;
 }
 
 QFuture<int> WatchRunner::busy()

@@ -86,6 +86,9 @@ public:
     QFuture<void> stop();
 
     QFuture<int> busy();
+    // Any thread, without waiting: the files in hand that no work has begun on, which a stop now
+    // leaves for the next start (the one in progress runs to its end). As the watcher last told it.
+    int unbegun() const;
     QFuture<QList<Unreachable>> unreachable();
     QFuture<QList<WatchFolder>> rebookmarked();
     QFuture<int> openScopeCount();
@@ -177,6 +180,7 @@ private:
     // The count of files in hand, told from the watcher's queue: guarded by m_busyLock.
     mutable QMutex m_busyLock;
     int m_busy = 0;
+    int m_unbegun = 0;
     int m_busyGeneration = 0;
     std::function<void(int)> m_onBusy;
     QList<Unreachable> m_unreachable;

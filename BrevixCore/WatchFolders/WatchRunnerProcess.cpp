@@ -114,7 +114,10 @@ void WatchRunner::handleNow(const QStringList& files, const WatchFolder& folder,
     const NamingRule naming = folder.settings.hasOutputs() ? OutputRows::forOutputs(folder.settings.naming)
                                                            : folder.settings.naming;
     for (const QString& file : files) {
-        const bool done = !m_interrupted.load() && handleFile(file, deliveries, naming, folder);
+        const bool begins = !m_interrupted.load();
+        if (begins && progress.begun)
+            progress.begun(file);
+        const bool done = begins && handleFile(file, deliveries, naming, folder);
         const auto& tell = done ? progress.done : progress.left;
         if (tell)
             tell(file);

@@ -90,7 +90,7 @@ void AppAssembly::fillQuitGuardSlots(std::function<AppModel*()> model, std::func
         AppWatch* live = watch ? watch() : nullptr;
         if (!live)
             return std::nullopt;
-        return QuitGuard::WatchHand{[live] { return live->inFlight(); },
+        return QuitGuard::WatchHand{[live] { return live->leftByQuit(); },
                                     [this, live] {
                                         live->flushPending();
                                         sendPendingNotifications();

@@ -18,6 +18,9 @@ public:
     virtual void refresh() = 0;
     // Watched pictures being compressed now.
     virtual int inFlight() const { return 0; }
+    // Watched pictures a quit now leaves for the next start: those in hand that no work has begun
+    // on (the one in progress is finished on the way out). Read afresh, not at the panel's pace.
+    virtual int leftByQuit() const { return 0; }
     // Every pending notification and history entry, now.
     virtual void flushPending() {}
 };

@@ -60,7 +60,7 @@ public:
     // What the guard needs of the watch centre.
     struct WatchHand
     {
-        std::function<int()> inFlight;        // watched pictures being compressed now
+        std::function<int()> inFlight;        // watched pictures the quit leaves for the next start
         std::function<void()> flushPending;   // the digest's notifications and records, now
     };
     using ModelSlot = std::function<AppModel*()>;

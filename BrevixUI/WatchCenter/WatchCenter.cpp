@@ -256,7 +256,9 @@ void WatchCenter::setPaused(bool paused)
     MainThread::require("WatchCenter::setPaused");
     WatchDefaults(m_defaults).setPaused(paused);
     if (paused) {
-        // What arrives while paused is never compressed later: resuming starts from now.
+        // What the folders hold now counts as seen, so the restart at Resume does none of it
+        // again. A picture that arrives while paused is newer than that mark: the start-up replay
+        // of the Resume finds it, and it is compressed then, once.
         QList<QUuid> every;
         for (const WatchFolder& folder : m_store.load().folders)
             every.append(folder.id);

@@ -130,6 +130,7 @@ public:
     qint64 savedToday() const { return m_savedToday; }
     int watchedCount() const { return m_watchedCount; }
     int inFlight() const override { return m_inFlight; }
+    int leftByQuit() const override { return m_runner->unbegun(); }
     std::optional<QString> lastFile() const { return m_lastFile; }
     qint64 originalToday() const { return m_originalToday; }
     double bestSavingToday() const { return m_bestSavingToday; }

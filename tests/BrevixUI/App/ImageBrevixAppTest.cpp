@@ -537,11 +537,12 @@ TEST_F(ImageBrevixAppTest, TheWatchCentreIsMadeOnceAndDrivenByLaunchSettingsAndQ
     EXPECT_FALSE(centre->hasSettled());
     ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
 
-    // The quit guard reads its files in hand and flushes it on the way out.
+    // The quit guard reads the files a quit would leave (none here, whatever the panel shows) and
+    // flushes it on the way out.
     centre->setInFlight(2);
     const std::optional<QuitGuard::WatchHand> hand = QuitGuard::watch();
     ASSERT_TRUE(hand.has_value());
-    EXPECT_EQ(hand->inFlight(), 2);
+    EXPECT_EQ(hand->inFlight(), 0);
     centre->handleRun({inbox.id, inbox.folder + "/a.jpg", inbox.destination + "/a.jpg", 100, 40});
     hand->flushPending();
     EXPECT_EQ(SessionHistory::Store::load(*assembly.store).size(), 1);

@@ -4,6 +4,7 @@
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -191,13 +194,15 @@ protected:
         defaults.setBool(DefaultsKeys::notifyOnlyWhenAway, true);
     }
 
-    void make(std::chrono::milliseconds drainDelay = std::chrono::hours(1))
+    void make(std::chrono::milliseconds drainDelay = std::chrono::hours(1),
+              std::chrono::milliseconds quitBound = std::chrono::seconds(5))
     {
         WatchCenter::Services services;
         services.clock = [this] { return clock; };
         services.applicationActive = [this] { return active; };
         services.route = [this](const NotificationContent& content) { routed.append(content); };
         services.drainDelay = drainDelay;
+        services.quitBound = quitBound;
         services.runnerOptions.timing.latencyMs = 50;
         services.runnerOptions.timing.settleDelayMs = 50;
         services.runnerOptions.drainTimeoutMs = 10000;
@@ -539,6 +544,56 @@ TEST_F(WatchCenterTest, AtQuitTheRunnerStopsFirstAndTheNextStartDoesTheRest)
     EXPECT_EQ(historyFiles(), 3);
 }
 
+// Holds every picture's encoding at its first fault point while set: a picture stays "in
+// progress" for as long as a test needs.
+std::atomic<bool> encodingHeld{false};
+
+void holdWhileAsked(const char*)
+{
+    while (encodingHeld.load())
+        QThread::msleep(1);
+}
+
+// The quit question's count, taken while one picture is being compressed and twelve wait behind
+// it: the twelve, which the quit leaves and the next start compresses, not the thirteen in hand
+// (the one in progress is finished on the way out).
+TEST_F(WatchCenterTest, TheFilesAQuitLeavesAreThoseInHandThatNoWorkHasBegunOn)
+{
+    make();
+    WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    QDir().mkpath(temp.filePath("src"));
+    for (int i = 0; i < 13; ++i)
+        PictureFixtures::write(temp.filePath(QString("src/p%1.jpg").arg(i)), photo(48, quint32(10 + i)));
+    encodingHeld = true;
+    FaultPoints::setHandler(&holdWhileAsked);
+    const auto release = qScopeGuard([] {
+        encodingHeld = false;
+        FaultPoints::setHandler(nullptr);
+    });
+    ASSERT_TRUE(QFile::rename(temp.filePath("src/p0.jpg"), inbox.folder + "/p0.jpg"));
+    // Begun: in hand, and nothing left unbegun.
+    ASSERT_TRUE(waitFor([&] { return centre->inFlight() == 1 && centre->leftByQuit() == 0; }, 30000));
+    for (int i = 1; i < 13; ++i)
+        ASSERT_TRUE(QFile::rename(temp.filePath(QString("src/p%1.jpg").arg(i)), inbox.folder + QString("/p%1.jpg").arg(i)));
+    // The activity panel's count, at its pace, shows all thirteen in hand.
+    ASSERT_TRUE(waitFor([&] { return centre->inFlight() == 13; }, 30000));
+    const int counted = centre->leftByQuit();
+    EXPECT_EQ(counted, 12);
+
+    encodingHeld = false;
+    centre->flushPending();
+    const auto outputs = [&] { return int(QDir(inbox.destination).entryList(QDir::Files).size()); };
+    EXPECT_EQ(outputs(), 1) << "the picture in progress is finished at the quit, and only it";
+    EXPECT_EQ(centre->leftByQuit(), 0);
+    centre.reset();
+
+    make();
+    centre->reload();
+    ASSERT_TRUE(waitFor([&] { return outputs() == 13 && centre->inFlight() == 0; }, 30000));
+    EXPECT_EQ(centre->imagesToday(), counted);
+}
+
 // Five hundred small pictures at once: the count of files in hand goes down as they are done,
 // a few changes a second however fast they go, and ends at 0.
 TEST_F(WatchCenterTest, AGroupOfFiveHundredFilesChangesTheCountAFewTimesASecond)
@@ -664,6 +719,33 @@ TEST_F(WatchCenterTest, PausingStopsEveryFolderAndMarksAllSeenResumingMarksOnlyT
     EXPECT_EQ(centre->places().size(), 3);
     EXPECT_EQ(centre->watchedCount(), 0);
     EXPECT_EQ(centre->unreachable().size(), 3);
+}
+
+// On the real runner: a picture already done, a pause, a picture added while paused and left
+// alone meanwhile, then Resume: the new picture is compressed once, the old one not again.
+TEST_F(WatchCenterTest, APictureAddedWhilePausedIsCompressedOnceAtResume)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    PictureFixtures::write(inbox.folder + "/before.jpg", photo(64, 1));
+    ASSERT_TRUE(waitFor([&] { return centre->imagesToday() == 1 && centre->inFlight() == 0; }, 30000));
+
+    centre->setPaused(true);
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+    QDir().mkpath(temp.filePath("src"));
+    PictureFixtures::write(temp.filePath("src/while.jpg"), photo(64, 2));
+    ASSERT_TRUE(QFile::rename(temp.filePath("src/while.jpg"), inbox.folder + "/while.jpg"));
+    QTest::qWait(300); // several of the watcher's latencies: a watch still running would take it
+    const auto outputs = [&] { return QDir(inbox.destination).entryList(QDir::Files); };
+    EXPECT_EQ(outputs().size(), 1) << "compressed while paused";
+
+    centre->setPaused(false);
+    ASSERT_TRUE(waitFor([&] { return centre->imagesToday() == 2 && centre->inFlight() == 0; }, 30000));
+    QTest::qWait(300);
+    EXPECT_EQ(centre->imagesToday(), 2);
+    EXPECT_EQ(centre->recent().value(0).name, "while.jpg");
+    EXPECT_EQ(outputs().size(), 2) << outputs().join(", ").toStdString();
 }
 
 TEST_F(WatchCenterTest, UnreachableAndRefusedFoldersAreListedAndNotCounted)
