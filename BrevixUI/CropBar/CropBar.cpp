@@ -67,6 +67,16 @@ CropBar::CropBar(CropBarHooks hooks, bool docked, DefaultsStore& store, QWidget*
     refresh();
 }
 
+CropBar::~CropBar()
+{
+    // A panel still open (or closed and not yet deleted) goes first, without reporting to a bar
+    // that is half gone.
+    if (m_popup) {
+        m_popup->disconnect(this);
+        delete m_popup;
+    }
+}
+
 void CropBar::paintEvent(QPaintEvent*)
 {
     // Floating over the picture the row lies on its capsule; docked it has no background.
@@ -189,9 +199,15 @@ void CropBar::trigger(CropBarPart part)
         if (!values().searchIsFocused && m_hooks.onClose)
             m_hooks.onClose();
         return;
-    case CropBarPart::turn:
+    case CropBarPart::turn: {
+        // Opened from the keyboard (only Tab gives the control the keyboard), the keys go on
+        // inside the panel; Escape closes it and gives them back to the control.
+        const CropBarButton* control = button(CropBarPart::turn);
         setTurning(!m_turning);
+        if (m_turning && m_panel && control && control->hasFocus())
+            m_panel->takeKeyboard();
         return;
+    }
     case CropBarPart::shapeMenu:
     case CropBarPart::guideMenu:
         openMenu(part);
@@ -245,6 +261,15 @@ void CropBar::openMenu(CropBarPart part)
     QPoint at = above ? anchor->mapToGlobal(QPoint(0, -size.height())) : anchor->mapToGlobal(QPoint(0, anchor->height()));
     if (const QRect across = WindowPlacement::popUpArea(*anchor, size.width()); across.isValid())
         at.setX(std::clamp(at.x(), across.left(), std::max(across.left(), across.right() + 1 - size.width())));
+    // From the keyboard the menu opens on the ticked row, where the arrows go on from.
+    if (anchor->hasFocus()) {
+        QAction* start = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->isEnabled() && (!start || (action->isChecked() && !start->isChecked())))
+                start = action;
+        if (start)
+            menu->setActiveAction(start);
+    }
     menu->popup(at);
     // Shown, the menu has its final height (its hint can fall short of it): its foot on the control.
     if (above)

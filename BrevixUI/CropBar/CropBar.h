@@ -2,7 +2,9 @@
 // no background) or floating over the picture. It keeps no copy of the framing: each control
 // reads the owner's crop when it acts, and everything else goes to the owner's hooks. The guide
 // menu writes the "cropOverlay" preference itself. Escape presses Apply, except while the search
-// field has focus. Tagged "crop.bar". Main thread.
+// field has focus. Each control is one Tab stop; the turn control and the menus opened from the
+// keyboard take the keys with them (the panel's first button, the menu's ticked row), and Escape
+// in them gives the keys back to their control. Tagged "crop.bar". Main thread.
 #pragma once
 
 #include "BrevixCore/Pipeline/Orientation.h"
@@ -43,6 +45,7 @@ class CropBar : public QWidget {
 
 public:
     CropBar(CropBarHooks hooks, bool docked, DefaultsStore& store, QWidget* parent = nullptr);
+    ~CropBar() override;
 
     // Reads the owner's values again: the plan's items, the turn panel's orientation and angle.
     void refresh();

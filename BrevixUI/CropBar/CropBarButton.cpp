@@ -3,6 +3,7 @@
 #include "BrevixUI/CropBar/StageBar.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
+#include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "DesignKit/Symbols/SymbolTable.h"
@@ -164,5 +165,10 @@ void CropBarButton::paintEvent(QPaintEvent*)
     if (!image.isNull()) {
         const QSizeF size = QSizeF(image.size()) / image.devicePixelRatio();
         painter.drawImage(QPointF(width() - size.width(), height() - size.height()) / 2, image);
+    }
+    // Only Tab gives a button the keyboard (a click never does): the ring shows where it went.
+    if (hasFocus()) {
+        painter.setOpacity(1);
+        ControlPaint::focusRing(painter, QRectF(rect()), width() / 2.0, DesignEnvironment::values(this).colors().accent());
     }
 }

@@ -2,7 +2,8 @@
 // for the menus and the turn control), medium, in a 32 x 32 frame on a circle whose colours
 // follow the bar's table: tinted, docked or floating, hot (hovered, or named by the forced tip)
 // or lit; docked or floating as the enclosing bar sets `barDocked`. The hover colours ease in over 0.12 s, at once with reduced motion. Glyphs missing
-// from the symbol table are drawn with a stand-in, keeping the name as the key.
+// from the symbol table are drawn with a stand-in, keeping the name as the key. One Tab stop with
+// the design's focus ring along the circle's edge; Space and Return press it.
 #pragma once
 
 #include "BrevixUI/SettingsRail/RailButtonBase.h"

@@ -57,6 +57,8 @@ TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks h
         auto* button = new CropBarButton(item.symbol, item.name, [this, b = item.button] { press(b); }, store, this);
         Tip::attach(button, TipContent(item.name), store);
         buttons->addWidget(button);
+        if (!m_first)
+            m_first = button;
     }
     buttons->addStretch();
     column->addLayout(buttons);
@@ -90,6 +92,11 @@ void TurnPanelView::press(TurnButton button)
     m_orientation = TurnPlan::apply(button, m_orientation);
     if (m_hooks.onTurn)
         m_hooks.onTurn(m_orientation);
+}
+
+void TurnPanelView::takeKeyboard()
+{
+    m_first->setFocus(Qt::TabFocusReason);
 }
 
 void TurnPanelView::setAngle(double angle)

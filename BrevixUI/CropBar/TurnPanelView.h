@@ -37,6 +37,8 @@ public:
     double shownAngle() const { return m_angles.shown(); }
     const TurnAngles& angles() const { return m_angles; }
     StraightenSliderView* slider() const { return m_slider; }
+    // The keyboard goes to the first button (the panel opened from the keyboard).
+    void takeKeyboard();
     QString readout() const;
 
 private:
@@ -45,6 +47,7 @@ private:
     Orientation m_orientation;
     TurnAngles m_angles;
     Hooks m_hooks;
+    QWidget* m_first = nullptr;
     StraightenSliderView* m_slider = nullptr;
     PanelText* m_readout = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/WaitFor.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTest>
 
@@ -115,6 +116,69 @@ TEST(CropBar, TheTurnControlOpensThePanelAndClosingItEndsTurning)
     bar.turnPanel()->window()->close();
     ASSERT_TRUE(waitFor([&] { return !bar.isTurning(); }, 2000));
     EXPECT_FALSE(bar.button(CropBarPart::turn)->isOn());
+}
+
+// How many pixels of `widget`, as it paints now, are the focus ring's accent.
+int accentPixels(QWidget* widget)
+{
+    const QColor accent = DesignEnvironment::values(widget).colors().accent();
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == accent.rgb();
+    return count;
+}
+
+// Tab walks the bar's controls in their order, each showing the ring; Space on the turn control
+// opens the panel with the keys on its first button, Tab goes on inside it, and Escape closes it
+// (applying nothing) with the keys back on the turn control.
+TEST(CropBar, TheKeyboardWalksTheBarAndTakesTheTurnPanelsKeysWithIt)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    QWidget window;
+    auto* bar = new CropBar(owner.hooks(true), true, store, &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    bar->button(CropBarPart::back)->setFocus(Qt::TabFocusReason);
+    const QList<CropBarPart> order{CropBarPart::back,  CropBarPart::shapeMenu,  CropBarPart::fitFill,
+                                   CropBarPart::centre, CropBarPart::reset,     CropBarPart::turn,
+                                   CropBarPart::guideMenu, CropBarPart::applyToAll, CropBarPart::apply};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(int(i));
+        CropBarButton* control = bar->button(order[i]);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        EXPECT_GT(accentPixels(control), 20) << "no focus ring";
+        if (i + 1 < order.size())
+            QTest::keyClick(control, Qt::Key_Tab);
+    }
+    EXPECT_EQ(accentPixels(bar->button(CropBarPart::back)), 0) << "a ring without the keyboard";
+
+    CropBarButton* turn = bar->button(CropBarPart::turn);
+    turn->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(turn, Qt::Key_Space);
+    ASSERT_TRUE(bar->isTurning());
+    ASSERT_TRUE(bar->turnPanel());
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->accessibleName() == "Turn right"; }, 3000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "Turn left");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !bar->isTurning(); }, 3000));
+    // The window's keyboard is the control's again (the offscreen test platform leaves no window
+    // active once a pop-up closed; a desktop activates the window again).
+    EXPECT_EQ(window.focusWidget(), turn);
+    EXPECT_EQ(owner.closes, 0);
+    EXPECT_FALSE(turn->isOn());
+
+    // Return opens it as well.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(turn, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return bar->isTurning() && QApplication::focusWidget() != turn; }, 3000));
+    bar->setTurning(false);
 }
 
 TEST(CropBar, ForcedTipShowsAButtonHot)
