@@ -68,7 +68,7 @@ void StraightenSliderView::dragTo(double x)
         if (m_hooks.onEditingChanged)
             m_hooks.onEditingChanged(true);
     }
-    const double angle = S::angleAt(x, width());
+    const double angle = S::angleAt(x - m_grab, width());
     // Arriving at level plays the tick; moving on within the level band does not.
     if (angle == 0 && Straighten::clamped(m_hooks.value()) != 0)
         Haptics::snapped(m_store);
@@ -79,8 +79,11 @@ void StraightenSliderView::dragTo(double x)
 
 void StraightenSliderView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        dragTo(event->position().x());
+    if (event->button() != Qt::LeftButton)
+        return;
+    // A click on the knob (to give it the keys, or to start a drag) leaves its angle as it was.
+    m_grab = S::grabOffset(event->position().x(), width(), m_hooks.value());
+    dragTo(event->position().x());
 }
 
 void StraightenSliderView::mouseMoveEvent(QMouseEvent* event)

@@ -2,6 +2,8 @@
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
+#include <cmath>
+
 namespace TurnPlan {
 
 const QList<TurnButtonItem>& buttons()
@@ -62,6 +64,12 @@ double angleAt(double x, double width)
     if (width <= knobSide)
         return 0;
     return Straighten::clamped((x - knobSide / 2) / (width - knobSide) * 90 - 45);
+}
+
+double grabOffset(double x, double width, double value)
+{
+    const double offset = x - knobCentre(width, value);
+    return std::abs(offset) <= knobSide / 2 ? offset : 0;
 }
 
 double stepped(double value, int direction)

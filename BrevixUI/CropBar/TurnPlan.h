@@ -77,6 +77,10 @@ inline constexpr const char* exemption = "the word beside it names it, and the n
 double knobCentre(double width, double value);
 // The angle under the pointer; 0 in an area no wider than the knob.
 double angleAt(double x, double width);
+// Where a press at `x` holds the knob: its distance from the knob's centre when it lands on the
+// knob (which then keeps its angle, and a drag moves it by the pointer's travel), else 0 (the
+// knob jumps under the pointer).
+double grabOffset(double x, double width, double value);
 // One key step (d = -1 or +1) or one accessible adjustment from `value`: a tenth of a degree,
 // except that a step from level lands on the first angle outside the level band, since a tenth
 // from level is still level and the keys could never straighten.

@@ -235,6 +235,41 @@ TEST(TurnPanel, KeyRunIsOneGestureAndStepsLeaveLevel)
     EXPECT_EQ(owner.gestures.size(), 4);
 }
 
+// A click on the knob gives it the keys and leaves its angle alone (beside its centre as much as
+// on it), so the key run after it steps from where the knob stood: from level, every step shows.
+// A drag from the knob moves it by the pointer's travel; a press on the track brings it there.
+TEST(TurnPanel, AClickOnTheKnobKeepsItsAngleAndTheKeysStepOnFromThere)
+{
+    MemoryDefaultsStore store;
+    PanelOwner owner;
+    TurnPanelView panel(Orientation(), 0, owner.hooks(), store);
+    panel.resize(340, 80);
+    panel.show();
+    StraightenSliderView* slider = panel.slider();
+    slider->setKeyRunInterval(100);
+    const int y = slider->height() / 2;
+    const int w = slider->width();
+    const int knob = int(StraightenSlider::knobCentre(w, 0));
+    for (const int beside : {-5, -1, 3}) {
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(knob + beside, y));
+        EXPECT_EQ(panel.shownAngle(), 0) << beside;
+    }
+    EXPECT_TRUE(owner.sent.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(owner.sent, (QList<double>{0.3, 0.4, 0.5}));
+    EXPECT_EQ(panel.readout(), "+ 0.5");
+
+    const double from = StraightenSlider::knobCentre(w, 0.5);
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(int(from) + 4, y));
+    EXPECT_EQ(owner.sent.last(), 0.5);
+    QTest::mouseMove(slider, QPoint(int(from) + 24, y));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(int(from) + 24, y));
+    EXPECT_DOUBLE_EQ(panel.shownAngle(), StraightenSlider::angleAt(from + 20, w));
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(2, y));
+    EXPECT_EQ(panel.shownAngle(), -45);
+}
+
 TEST(TurnPanel, DoubleClickResetsToLevelAndButtonsSendOrientations)
 {
     MemoryDefaultsStore store;

@@ -76,6 +76,11 @@ TEST(StraightenSliderMath, KnobAndPointerMapTheRange)
     EXPECT_EQ(StraightenSlider::angleAt(157, w), 22.5);
     for (double narrow : {14.0, 10.0, 0.0})
         EXPECT_EQ(StraightenSlider::angleAt(3, narrow), 0);
+    // A press on the knob (7 either side of its centre) holds it where it is; beside it, none.
+    EXPECT_DOUBLE_EQ(StraightenSlider::grabOffset(104, w, 0), -3);
+    EXPECT_DOUBLE_EQ(StraightenSlider::grabOffset(164, w, 22.5), 7);
+    EXPECT_EQ(StraightenSlider::grabOffset(165, w, 22.5), 0);
+    EXPECT_EQ(StraightenSlider::angleAt(104 - StraightenSlider::grabOffset(104, w, 0), w), 0);
 }
 
 TEST(StraightenSliderMath, AStepFromLevelLeavesTheLevelBand)
