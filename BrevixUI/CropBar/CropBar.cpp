@@ -7,6 +7,7 @@
 #include "BrevixUI/CropStage/CropOverlay.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Rail/RailPopover.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -19,18 +20,22 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// The thin rule between groups: 1 wide, inset 4 above and below, 2 clear either side.
+// The thin rule between groups: 1 wide, inset 4 above and below, 2 clear either side; as tall as
+// the row, whose buttons grow with the text.
 class CropBarRule : public QWidget {
 public:
     explicit CropBarRule(QWidget* parent) : QWidget(parent)
     {
         setFixedWidth(int(CropBars::ruleWidth + 2 * CropBars::ruleClear));
-        setFixedHeight(int(CropBars::buttonSide));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
+    QSize sizeHint() const override { return {width(), 0}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -57,6 +62,8 @@ CropBar::CropBar(CropBarHooks hooks, bool docked, DefaultsStore& store, QWidget*
     m_row->setContentsMargins(int(CropBars::padding), int(CropBars::padding), int(CropBars::padding),
                               int(CropBars::padding));
     m_row->setSpacing(int(CropBars::spacing));
+    // Never stretched: the bar is its row's ideal size, which grows with the text.
+    m_row->setSizeConstraint(QLayout::SetFixedSize);
     m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escape->setContext(Qt::WindowShortcut);
     connect(m_escape, &QShortcut::activated, this, [this] {
@@ -64,6 +71,17 @@ CropBar::CropBar(CropBarHooks hooks, bool docked, DefaultsStore& store, QWidget*
             trigger(CropBarPart::apply);
     });
     store.observe(CropOverlays::storageKey, this, [this] { refresh(); });
+    // A new text size while the turn panel is open: the popover takes the panel's new size and
+    // stays on its control, once every part has taken its own.
+    TextScale::follow(this, store, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_popup)
+                return;
+            m_popup->setFixedWidth(TurnPanelView::widthAt(m_store));
+            if (CropBarButton* turn = button(CropBarPart::turn))
+                m_popup->showUnder(turn);
+        });
+    });
     refresh();
 }
 
@@ -151,7 +169,8 @@ void CropBar::build()
             if (item.part == CropBarPart::apply)
                 b->setTint(CropBarColours::confirm());
             if (item.part == CropBarPart::shapeMenu || item.part == CropBarPart::guideMenu || item.part == CropBarPart::turn)
-                b->setGlyphSize(16);
+                b->setGlyphSize(CropBars::menuGlyphSize);
+            b->setFrameGlyph(CropBars::menuGlyphSize);
             if (item.part == CropBarPart::shapeMenu || item.part == CropBarPart::guideMenu)
                 b->setLook(CropBarLook::menu);
             else if (item.part == CropBarPart::turn)
@@ -285,7 +304,7 @@ void CropBar::setTurning(bool turning)
         turn->setOn(turning);
     if (turning) {
         // The panel keeps its own inset; the popover adds only its bubble and beak.
-        auto* popup = new RailPopover(int(TurnPlan::panelWidth), 0, 0, this);
+        auto* popup = new RailPopover(TurnPanelView::widthAt(m_store), 0, 0, this);
         popup->setAttribute(Qt::WA_DeleteOnClose);
         TurnPanelView::Hooks hooks;
         hooks.onTurn = m_hooks.onTurn;

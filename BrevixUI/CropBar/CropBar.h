@@ -20,6 +20,7 @@
 class CropBarButton;
 class DefaultsStore;
 class QHBoxLayout;
+class RailPopover;
 class QShortcut;
 
 struct CropBarHooks
@@ -75,6 +76,6 @@ private:
     QList<QWidget*> m_widgets;
     QShortcut* m_escape = nullptr;
     bool m_turning = false;
-    QPointer<QWidget> m_popup;
+    QPointer<RailPopover> m_popup;
     QPointer<TurnPanelView> m_panel;
 };

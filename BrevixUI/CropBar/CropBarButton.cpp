@@ -1,6 +1,8 @@
 #include "BrevixUI/CropBar/CropBarButton.h"
 
+#include "BrevixUI/CropBar/CropBarPlan.h"
 #include "BrevixUI/CropBar/StageBar.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "DesignKit/Controls/ControlPaint.h"
@@ -120,7 +122,24 @@ void CropBarButton::setLook(CropBarLook look)
 void CropBarButton::setGlyphSize(double size)
 {
     m_glyphSize = size;
+    updateGeometry();
     update();
+}
+
+void CropBarButton::setFrameGlyph(double size)
+{
+    m_frameGlyph = size;
+    updateGeometry();
+}
+
+double CropBarButton::drawnGlyphSide() const
+{
+    return TextScale::glyphSide(m_glyphSize, store());
+}
+
+double CropBarButton::side() const
+{
+    return TextScale::glyphButtonSide(CropBars::buttonSide, m_frameGlyph.value_or(m_glyphSize), store());
 }
 
 bool CropBarButton::isHot() const
@@ -141,7 +160,8 @@ void CropBarButton::hoverDidChange()
 
 QSize CropBarButton::sizeHint() const
 {
-    return {32, 32};
+    const int s = int(side());
+    return {s, s};
 }
 
 void CropBarButton::paintEvent(QPaintEvent*)
@@ -160,7 +180,7 @@ void CropBarButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(circle);
     painter.drawEllipse(box);
-    const QImage image = SymbolImage::make(CropBarColours::drawnSymbol(m_symbol), m_glyphSize, Tokens::FontWeight::medium,
+    const QImage image = SymbolImage::make(CropBarColours::drawnSymbol(m_symbol), drawnGlyphSide(), Tokens::FontWeight::medium,
                                            glyph, devicePixelRatioF());
     if (!image.isNull()) {
         const QSizeF size = QSizeF(image.size()) / image.devicePixelRatio();

@@ -1,7 +1,9 @@
 // One circular glyph button of the crop bar (and of its turn panel): the glyph at 13 pt (16 pt
 // for the menus and the turn control), medium, in a 32 x 32 frame on a circle whose colours
 // follow the bar's table: tinted, docked or floating, hot (hovered, or named by the forced tip)
-// or lit; docked or floating as the enclosing bar sets `barDocked`. The hover colours ease in over 0.12 s, at once with reduced motion. Glyphs missing
+// or lit; docked or floating as the enclosing bar sets `barDocked`. The glyph is drawn in the app
+// font's scale, so it grows with the text size, and the frame with it, keeping the room around
+// the glyph. The hover colours ease in over 0.12 s, at once with reduced motion. Glyphs missing
 // from the symbol table are drawn with a stand-in, keeping the name as the key. One Tab stop with
 // the design's focus ring along the circle's edge; Space and Return press it.
 #pragma once
@@ -46,7 +48,15 @@ public:
     void setTint(std::optional<QColor> tint);
     void setOn(bool on);
     bool isOn() const { return m_on; }
+    // The glyph's size at 100 %; drawn at the text scale.
     void setGlyphSize(double size);
+    double glyphSize() const { return m_glyphSize; }
+    // The glyph (at 100 %) whose growth the frame follows: the button's own unless a row of
+    // buttons with glyphs of two sizes keeps one frame for all of them.
+    void setFrameGlyph(double size);
+    // The glyph's side and the frame's side at the text size in use.
+    double drawnGlyphSide() const;
+    double side() const;
     void setLook(CropBarLook look);
     // Hovered, or named by the forced tip.
     bool isHot() const;
@@ -67,6 +77,7 @@ private:
     std::optional<QColor> m_tint;
     bool m_on = false;
     double m_glyphSize = 13;
+    std::optional<double> m_frameGlyph;
     CropBarLook m_look = CropBarLook::button;
     double m_hot = 0;
 };

@@ -45,6 +45,10 @@ namespace CropBars {
 inline constexpr double spacing = 6;
 inline constexpr double padding = 4;
 inline constexpr double buttonSide = 32;
+// The glyphs at 100 %: 13 pt on the plain buttons, 16 pt on the menus and the turn control. Every
+// frame of the bar grows as the larger glyph does, so the row stays even at every text size.
+inline constexpr double glyphSize = 13;
+inline constexpr double menuGlyphSize = 16;
 inline constexpr double ruleWidth = 1;
 inline constexpr double ruleInset = 4;
 inline constexpr double ruleClear = 2;

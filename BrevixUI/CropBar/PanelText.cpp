@@ -44,7 +44,7 @@ void PanelText::setText(const QString& text)
 QSize PanelText::sizeHint() const
 {
     const UIFont font = TextScale::appFont(m_size, Tokens::FontWeight::regular, m_tabular, m_store);
-    return {int(std::ceil(font.advance(m_text))), int(std::ceil(font.pixelSize() * lineRatio))};
+    return {int(std::ceil(font.inkWidth(m_text))), int(std::ceil(font.pixelSize() * lineRatio))};
 }
 
 void PanelText::paintEvent(QPaintEvent*)
@@ -52,8 +52,8 @@ void PanelText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const UIFont font = TextScale::appFont(m_size, Tokens::FontWeight::regular, m_tabular, m_store);
-    const double advance = font.advance(m_text);
-    const double x = (m_alignment & Qt::AlignRight) ? width() - advance : 0;
+    // At the trailing edge the last glyph's ink, which can reach past its advance, ends there.
+    const double x = (m_alignment & Qt::AlignRight) ? width() - font.inkWidth(m_text) : 0;
     const double baseline = height() / 2.0 + (font.ascent() - font.descent()) / 2;
     painter.setPen(DesignEnvironment::values(this).colors()(m_token));
     font.draw(painter, QPointF(x, baseline), m_text);

@@ -6,6 +6,7 @@
 #include "BrevixUI/CropBar/PanelText.h"
 #include "BrevixUI/CropBar/StageBar.h"
 #include "BrevixUI/CropBar/StraightenSliderView.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -37,9 +38,8 @@ protected:
 
 TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks hooks, DefaultsStore& store,
                              QWidget* parent)
-    : QWidget(parent), m_orientation(orientation), m_angles(straighten), m_hooks(std::move(hooks))
+    : QWidget(parent), m_orientation(orientation), m_angles(straighten), m_hooks(std::move(hooks)), m_store(store)
 {
-    setFixedWidth(int(TurnPlan::panelWidth));
     // The panel lies on its own themed surface: its buttons take the docked, token colours.
     setBarDocked(this, true);
     ContractProbe::tag(this, QString::fromLatin1(TurnPlan::probeTag), QString());
@@ -52,7 +52,8 @@ TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks h
     buttons->addStretch();
     for (const TurnButtonItem& item : TurnPlan::buttons()) {
         if (item.button == TurnButton::flipHorizontally) {
-            buttons->addWidget(new TurnPanelDivider(this));
+            m_divider = new TurnPanelDivider(this);
+            buttons->addWidget(m_divider);
         }
         auto* button = new CropBarButton(item.symbol, item.name, [this, b = item.button] { press(b); }, store, this);
         Tip::attach(button, TipContent(item.name), store);
@@ -81,10 +82,26 @@ TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks h
     straightenRow->addWidget(m_slider, 1);
     // The angle in digits of equal width, so the number does not shift as it changes.
     m_readout = new PanelText(QString(), TurnPlan::textSize, QStringLiteral("text1"), true, Qt::AlignRight, store, this);
-    m_readout->setFixedWidth(int(TurnPlan::readoutWidth));
     straightenRow->addWidget(m_readout);
     column->addLayout(straightenRow);
+    TextScale::follow(this, store, [this] { applyTextScale(); });
+    applyTextScale();
     refresh();
+}
+
+int TurnPanelView::widthAt(const DefaultsStore& store)
+{
+    const QString word = QStringLiteral("Straighten");
+    const double scaled = TextScale::appFont(TurnPlan::textSize, Tokens::FontWeight::regular, false, store).advance(word);
+    return int(TurnPlan::panelWidthFor(scaled, UIFont(TurnPlan::textSize).advance(word), TextScale::factor(store)));
+}
+
+void TurnPanelView::applyTextScale()
+{
+    setFixedWidth(widthAt(m_store));
+    m_readout->setFixedWidth(int(TurnPlan::readoutWidthAt(TextScale::factor(m_store))));
+    const double side = TextScale::glyphButtonSide(CropBars::buttonSide, CropBars::glyphSize, m_store);
+    m_divider->setFixedHeight(int(TurnPlan::dividerHeightFor(side)));
 }
 
 void TurnPanelView::press(TurnButton button)

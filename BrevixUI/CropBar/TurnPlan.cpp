@@ -1,6 +1,10 @@
 #include "BrevixUI/CropBar/TurnPlan.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
+#include "BrevixUI/CropBar/CropBarPlan.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <cmath>
 
@@ -32,6 +36,21 @@ Orientation apply(TurnButton button, const Orientation& from)
         return from.flippedVertically();
     }
     return from;
+}
+
+double readoutWidthAt(double factor)
+{
+    return std::ceil(readoutWidth * std::max(1.0, factor));
+}
+
+double panelWidthFor(double word, double baseWord, double factor)
+{
+    return std::ceil(panelWidth + std::max(0.0, word - baseWord) + readoutWidthAt(factor) - readoutWidth);
+}
+
+double dividerHeightFor(double buttonSide)
+{
+    return dividerHeight + std::max(0.0, buttonSide - CropBars::buttonSide);
 }
 
 }

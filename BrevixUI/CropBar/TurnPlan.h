@@ -38,6 +38,15 @@ inline constexpr const char* probeTag = "crop.turnpanel";
 const QList<TurnButtonItem>& buttons();
 Orientation apply(TurnButton button, const Orientation& from);
 
+// The readout's box at a text scale (1 at 100 %): 44 growing with its digits.
+double readoutWidthAt(double factor);
+// The panel's width when "Straighten" is `word` wide at the scale and `baseWord` at 100 %: 340,
+// wider by as much as the word and the readout grew, so the slider keeps its length.
+double panelWidthFor(double word, double baseWord, double factor);
+// The divider between the turns and the flips beside buttons `buttonSide` high: 24 beside the
+// 32-point buttons, growing as they do.
+double dividerHeightFor(double buttonSide);
+
 }
 
 // The angles the panel has sent and the owner's angle, and what the panel shows from them.

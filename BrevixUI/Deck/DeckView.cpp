@@ -75,7 +75,7 @@ DeckView::DeckView(DefaultsStore& store, Actions actions, QWidget* parent)
     : QWidget(parent), m_store(store), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("deck"));
-    setFixedHeight(int(stripHeight));
+    setFixedHeight(int(stripHeightAt(store)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     PointerCursor::attach(this, QCursor(Qt::ArrowCursor));
     build();
@@ -267,8 +267,15 @@ void DeckView::setInputs(const DeckInputs& inputs)
     apply();
 }
 
+double DeckView::stripHeightAt(const DefaultsStore& store)
+{
+    constexpr double barGlyph = 16;
+    return stripHeight + TextScale::glyphSide(barGlyph, store) - barGlyph;
+}
+
 void DeckView::apply()
 {
+    setFixedHeight(int(stripHeightAt(m_store)));
     m_plan = planDeck(m_inputs);
     ContractProbe::tag(this, QStringLiteral("deck"), m_plan.summary);
     setAccessibleName(m_plan.summary);
@@ -450,15 +457,15 @@ void DeckView::setCountGivesWay(bool givesWay)
 
 QSize DeckView::sizeHint() const
 {
-    const QSizeF ideal = DeckRow::sizeThatFits(std::nullopt, stripHeight, {QSizeF(m_leading->sizeHint()), QSizeF(0, 0),
+    const QSizeF ideal = DeckRow::sizeThatFits(std::nullopt, stripHeightAt(m_store), {QSizeF(m_leading->sizeHint()), QSizeF(0, 0),
                                                                        QSizeF(m_trailing->sizeHint())},
                                                DeckRow::deckGap);
-    return QSize(int(std::ceil(ideal.width() + 2 * sidePadding)), int(stripHeight));
+    return QSize(int(std::ceil(ideal.width() + 2 * sidePadding)), int(stripHeightAt(m_store)));
 }
 
 QSize DeckView::minimumSizeHint() const
 {
-    return QSize(0, int(stripHeight));
+    return QSize(0, int(stripHeightAt(m_store)));
 }
 
 bool DeckView::event(QEvent* event)

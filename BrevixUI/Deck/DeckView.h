@@ -26,6 +26,9 @@ class DeckView : public QWidget {
 
 public:
     static constexpr double stripHeight = 44;
+    // The strip's height at the text size in use: 44 at 100 %, growing as the docked bars' frames
+    // do (their 16-point menu glyphs are the tallest of the strip's controls).
+    static double stripHeightAt(const DefaultsStore& store);
     static constexpr double sidePadding = 16;
     static constexpr double segmentWidth = 32;
     static constexpr double segmentHeight = 24;

@@ -65,11 +65,16 @@ private:
 };
 
 // The thin rule between the crop button and the second control: 1 wide with 2 clear either side,
-// 4 short of the row above and below.
+// 4 short of the row above and below; as tall as the row, whose buttons grow with the text.
 class ChromeRule : public QWidget
 {
 public:
-    explicit ChromeRule(QWidget* parent) : QWidget(parent) { setFixedSize(5, int(SplitPreviewChrome::controlSide)); }
+    explicit ChromeRule(QWidget* parent) : QWidget(parent)
+    {
+        setFixedWidth(5);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+    QSize sizeHint() const override { return {5, int(SplitPreviewChrome::controlSide)}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -149,10 +154,9 @@ SplitPreviewChromeView::SplitPreviewChromeView(DefaultsStore& store, Config conf
     const bool docked = config.docked;
     m_bar = new ChromeBar(docked, this);
     auto* row = static_cast<QHBoxLayout*>(m_bar->layout());
-    const double glyph = 13 * textFactor(store);
+    // The buttons' 13-point glyphs, and their frames, follow the text size themselves.
     const auto button = [&](const QString& symbol, const QString& name, std::function<void()> action) {
         auto* b = new CropBarButton(symbol, QString(), std::move(action), store, m_bar);
-        b->setGlyphSize(glyph);
         b->setAccessibleName(name);
         row->addWidget(b);
         return b;

@@ -90,7 +90,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        const int h = int(DeckView::stripHeight);
+        const int h = m_deck->height();
         m_hero->setGeometry(0, 0, width(), height() - h);
         m_deck->setGeometry(0, height() - h, width(), h);
     }
@@ -268,6 +268,11 @@ void Snapshotter::SceneGroups::addCropScenes(SceneRegistry& registry)
 
     add(turnPanelScene(QStringLiteral("turnpanel-dark"), ColorScheme::dark));
     add(turnPanelScene(QStringLiteral("turnpanel-light"), ColorScheme::light));
+    // The bar's glyphs and the panel's buttons grow with the text, their frames with them.
+    add(atTextScale(cropScene(QStringLiteral("crop-dark"), CropState()), 200));
+    add(atTextScale(cropScene(QStringLiteral("crop-light"), CropState(), ColorScheme::light), 200));
+    add(atTextScale(turnPanelScene(QStringLiteral("turnpanel-dark"), ColorScheme::dark), 200));
+    add(atTextScale(turnPanelScene(QStringLiteral("turnpanel-light"), ColorScheme::light), 200));
 
     CropState hover;
     hover.forcedTip = QStringLiteral("Centre");

@@ -1,5 +1,6 @@
 #include "BrevixUI/CropBar/CropBar.h"
 #include "BrevixUI/CropBar/CropBarButton.h"
+#include "BrevixUI/CropBar/PanelText.h"
 #include "BrevixUI/CropBar/StraightenSliderView.h"
 #include "BrevixUI/CropBar/TurnPanelView.h"
 #include "BrevixUI/CropStage/CropOverlay.h"
@@ -459,4 +460,102 @@ TEST(TurnPanel, TurnsMirrorEachOtherFlipsAreTheirOwnAndTheDividerIsTheSeparator)
         EXPECT_NEAR(drawn.alpha(), token.alpha(), 2);
         EXPECT_NEAR(drawn.lightness(), token.lightness(), 3);
     }
+}
+
+namespace {
+
+class CropBarAtTextSize : public ::testing::TestWithParam<double>
+{
+};
+
+// The bar's glyphs and the panel's buttons are drawn in the app font's scale, so they grow with
+// the words around them, and their frames with them: one circle for the whole bar (its 16-point
+// menu glyphs decide it), the rules as tall as the row, and in the panel the word, the readout
+// and the panel grow while the slider keeps its length.
+TEST_P(CropBarAtTextSize, GlyphsAndFramesGrowWithTheTextAndThePanelKeepsItsSliderLength)
+{
+    const double factor = GetParam() / 100;
+    MemoryDefaultsStore store;
+    store.setDouble(TextScale::key, GetParam());
+    Owner owner;
+    CropBar bar(owner.hooks(true), true, store);
+    bar.show();
+    bar.adjustSize();
+    const int side = int(32 + std::round(16 * factor) - 16);
+    int buttons = 0;
+    for (const CropBarItem& item : bar.items()) {
+        if (item.part == CropBarPart::rule)
+            continue;
+        SCOPED_TRACE(item.help.toStdString());
+        CropBarButton* b = bar.button(item.part);
+        ASSERT_TRUE(b);
+        ++buttons;
+        const bool menu = item.part == CropBarPart::shapeMenu || item.part == CropBarPart::guideMenu
+                          || item.part == CropBarPart::turn;
+        EXPECT_EQ(b->drawnGlyphSide(), std::round((menu ? 16 : 13) * factor));
+        EXPECT_EQ(b->size(), QSize(side, side));
+    }
+    EXPECT_EQ(buttons, 9);
+    EXPECT_EQ(bar.height(), side + 8);
+    for (QWidget* w : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<CropBarButton*>(w))
+            EXPECT_EQ(w->height(), side) << "a rule shorter than the row";
+
+    QTest::mouseClick(bar.button(CropBarPart::turn), Qt::LeftButton);
+    TurnPanelView* panel = bar.turnPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return panel->isVisible(); }, 2000));
+    panel->window()->adjustSize();
+    const int panelSide = int(32 + std::round(13 * factor) - 13);
+    const QList<CropBarButton*> turns = panel->findChildren<CropBarButton*>();
+    ASSERT_EQ(turns.size(), 4);
+    for (const CropBarButton* b : turns) {
+        EXPECT_EQ(b->drawnGlyphSide(), std::round(13 * factor));
+        EXPECT_EQ(b->size(), QSize(panelSide, panelSide));
+    }
+    EXPECT_EQ(panel->width(), TurnPanelView::widthAt(store));
+    EXPECT_EQ(panel->window()->width(), panel->width());
+    const UIFont digits = TextScale::appFont(11, Tokens::FontWeight::regular, true, store);
+    const auto* readout = panel->findChildren<PanelText*>().last();
+    EXPECT_LE(digits.advance(QString::fromUtf8("\u2212 45.0")), readout->width());
+    MemoryDefaultsStore plain;
+    PanelOwner other;
+    TurnPanelView base(Orientation(), 0, other.hooks(), plain);
+    base.adjustSize();
+    EXPECT_NEAR(panel->slider()->width(), base.slider()->width(), 1);
+    bar.setTurning(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CropBarAtTextSize, ::testing::ValuesIn(TextScale::steps),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "Percent" + std::to_string(int(info.param));
+                         });
+
+// The text size changed while a crop's turn panel is open: the panel's buttons and the popover
+// that holds it take their new size at once, and the popover stays on its control.
+TEST(CropBar, ANewTextSizeWhileTheTurnPanelIsOpenResizesThePanelAndItsPopover)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    CropBar bar(owner.hooks(false), true, store);
+    bar.show();
+    QTest::mouseClick(bar.button(CropBarPart::turn), Qt::LeftButton);
+    TurnPanelView* panel = bar.turnPanel();
+    ASSERT_TRUE(panel);
+    QWidget* popover = panel->window();
+    ASSERT_TRUE(waitFor([&] { return popover->isVisible(); }, 2000));
+    EXPECT_EQ(popover->width(), 340);
+    store.setDouble(TextScale::key, 200);
+    ASSERT_TRUE(waitFor([&] { return popover->width() == TurnPanelView::widthAt(store); }, 2000));
+    EXPECT_GT(popover->width(), 340);
+    EXPECT_EQ(panel->findChildren<CropBarButton*>().first()->size(), QSize(45, 45));
+    EXPECT_EQ(bar.button(CropBarPart::turn)->size(), QSize(48, 48));
+    EXPECT_TRUE(bar.isTurning());
+    // Its beak still points at the turn control's middle.
+    const QPoint middle = bar.button(CropBarPart::turn)->mapToGlobal(bar.button(CropBarPart::turn)->rect().center());
+    EXPECT_LE(popover->geometry().left(), middle.x());
+    EXPECT_GE(popover->geometry().right(), middle.x());
+    bar.setTurning(false);
+}
+
 }

@@ -95,7 +95,9 @@ TEST(CropScenes, RenderInOrderBesideTheirSourcePicture)
     EXPECT_EQ(names, (QStringList{"crop-bug-dark", "crop-dark", "crop-moved-dark", "crop-tight-dark", "crop-unlocked-dark",
                                   "crop-free-top-dark", "crop-free-corner-dark", "crop-free-left-out-dark",
                                   "crop-auto-own-shape-dark", "crop-own-shape-dark", "crop-straightened-dark",
-                                  "turnpanel-dark", "turnpanel-light", "hover-label-dark", "hover-label-light"}));
+                                  "turnpanel-dark", "turnpanel-light", "text-200-crop-dark", "text-200-crop-light",
+                                  "text-200-turnpanel-dark", "text-200-turnpanel-light", "hover-label-dark",
+                                  "hover-label-light"}));
 
     QTemporaryDir config;
     QString outText, errText;
@@ -110,6 +112,9 @@ TEST(CropScenes, RenderInOrderBesideTheirSourcePicture)
         ASSERT_FALSE(proof.isNull()) << name.toStdString();
         if (name.startsWith("turnpanel"))
             EXPECT_EQ(proof.width(), 680) << name.toStdString();
+        else if (name.startsWith("text-200-turnpanel"))
+            EXPECT_GT(proof.width(), 680) << name.toStdString(); // the panel widens with its words
+
         else
             EXPECT_EQ(proof.size(), QSize(1800, 1240)) << name.toStdString();
     }

@@ -203,6 +203,9 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         {"text-200-grid-five-light", {window, 632}, {}, 0, {"rail"}},
         // A picture's crop open: the bar docked in the deck beside the deck's words.
         {"crop-window-dark", {window, 632}, {}, 0, {"rail"}},
+        // The crop bar's glyphs and the turn panel's buttons, words and readout at the scale.
+        {"crop-dark", {900, 620}},
+        {"turnpanel-light"},
         {"text-200-about-light"},
         // The activity panel at its own size: its words widen it rather than being cut.
         {"menubar-dark"},
