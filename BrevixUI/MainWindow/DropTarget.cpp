@@ -200,7 +200,8 @@ void DropTarget::setRestOpacity(double value)
 
 QSize DropTarget::sizeHint() const
 {
-    return plan().fittingSize.toSize();
+    // What the column would like: each text on one line.
+    return planDropTarget(QSizeF(1e6, height()), !m_icon.isNull(), TextScale::percent(m_store)).fittingSize.toSize();
 }
 
 void DropTarget::relayout()
@@ -234,11 +235,11 @@ void DropTarget::paintEvent(QPaintEvent*)
         font.draw(painter, QPointF(rect.left(), rect.top() + font.ascent()), text);
     };
     painter.setOpacity(m_look.iconTitleOpacity);
-    painter.setPen(colors(QStringLiteral("text1")));
-    drawText(layout.titleFont, layout.titleRect.translated(0, m_look.iconTitleOffset), DropTargetPlan::title);
+    layout.titleLines.paint(painter, layout.titleRect.translated(0, m_look.iconTitleOffset).topLeft(),
+                            colors(QStringLiteral("text1")));
     painter.setOpacity(m_look.restOpacity);
+    layout.formatsLines.paint(painter, layout.formatsRect.topLeft(), colors(QStringLiteral("text3")));
     painter.setPen(colors(QStringLiteral("text3")));
-    drawText(layout.formatsFont, layout.formatsRect, DropTargetPlan::formats);
     drawText(layout.hintFont, layout.hintRect, DropTargetPlan::pasteHint);
 }
 

@@ -11,6 +11,7 @@
 // The icon and title move in 0.2 s, the rest in 0.12 s, both easing out. Pure.
 
 #include "BrevixUI/Preferences/DropMotion.h"
+#include "DesignKit/Controls/TextBlock.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <QRectF>
@@ -49,11 +50,14 @@ struct DropTargetPlan
     UIFont hintFont{11};
 
     std::optional<QRectF> icon;
-    QRectF titleRect;
-    QRectF formatsRect;
+    QRectF titleRect;   // the title's lines
+    QRectF formatsRect; // the formats' lines
+    TextBlock titleLines;   // drawn at titleRect's top left, each line centred in it
+    TextBlock formatsLines; // the same at formatsRect's
     QRectF buttonRect;
     QRectF hintRect;
-    // The column with its padding: the least the view needs.
+    // The column with its padding, its texts broken to the area's width: the least the view needs
+    // at that width.
     QSizeF fittingSize;
 };
 

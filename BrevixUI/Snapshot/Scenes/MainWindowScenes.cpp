@@ -196,6 +196,14 @@ Scene cropWindow(const QString& name, ColorScheme scheme)
     return scene;
 }
 
+// The empty window as large as a 1280 x 720 screen leaves: the drop invitation beside the rail.
+Scene shortEmptyWindow(const QString& name, ColorScheme scheme)
+{
+    Scene scene = windowScene(name, scheme, [] { return QList<BatchItem>(); });
+    scene.size = shortWindowSize;
+    return scene;
+}
+
 // Several outputs per picture: the pictures carry one output per ticked starter row, and the
 // batch settings carry the rows.
 Scene outputsScene(const QString& name, ColorScheme scheme, const QString& layout)
@@ -299,6 +307,9 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
 
     add(windowScene(QStringLiteral("empty-light"), ColorScheme::light, none));
     add(windowScene(QStringLiteral("empty-dark"), ColorScheme::dark, none));
+    // The invitation's words wrap in the room a short window leaves them at twice the text.
+    add(atTextScale(shortEmptyWindow(QStringLiteral("empty-short-light"), ColorScheme::light), 200));
+    add(atTextScale(shortEmptyWindow(QStringLiteral("empty-short-dark"), ColorScheme::dark), 200));
 
     const QString saved = QStringLiteral("Saved 4 files · kept 2 originals (already smallest).");
     add(noticeScene(QStringLiteral("notice-light"), ColorScheme::light, saved, false));

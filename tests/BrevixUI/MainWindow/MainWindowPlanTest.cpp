@@ -219,3 +219,40 @@ TEST(DropTargetPlanTest, WithoutAnIconTheColumnBeginsWithTheTitle)
     EXPECT_DOUBLE_EQ(without.formatsRect.top() - without.titleRect.bottom(), 8);
     EXPECT_DOUBLE_EQ(without.titleRect.top() - with.titleRect.top(), -(64 + 8) / 2.0);
 }
+
+// Twice the text in the room a 1280 x 720 screen leaves beside the rail, and in narrower ones:
+// the title and the formats line wrap onto centred lines inside the padding instead of running
+// past both edges, no word is lost, and a row too wide for the room puts the hint under the button.
+TEST(DropTargetPlanTest, TextsWiderThanTheRoomWrapOntoCentredLinesAndTheRowStacks)
+{
+    for (const double width : {861.0, 640.0}) {
+        SCOPED_TRACE(width);
+        const DropTargetPlan plan = planDropTarget(QSizeF(width, 632), true, 200);
+        const QRectF room(48, 0, width - 96, 632);
+        for (const auto& [block, rect, text] : {std::tuple(plan.titleLines, plan.titleRect, DropTargetPlan::title),
+                                                std::tuple(plan.formatsLines, plan.formatsRect, DropTargetPlan::formats)}) {
+            QStringList words;
+            for (const TextBlock::Line& line : block.lines) {
+                words << line.text;
+                const double left = rect.left() + line.x;
+                EXPECT_GE(left, room.left() - 0.01) << line.text.toStdString();
+                EXPECT_LE(left + line.width, room.right() + 0.01) << line.text.toStdString();
+                EXPECT_NEAR(left + line.width / 2, width / 2, 0.01) << "centred";
+            }
+            EXPECT_EQ(words.join(QLatin1Char(' ')), text);
+        }
+        EXPECT_GE(plan.titleLines.lines.size(), 2);
+        EXPECT_DOUBLE_EQ(plan.formatsRect.top() - plan.titleRect.bottom(), 8);
+        if (plan.buttonRect.width() + 6 + plan.hintRect.width() > room.width()) {
+            EXPECT_DOUBLE_EQ(plan.hintRect.top() - plan.buttonRect.bottom(), 6);
+            EXPECT_DOUBLE_EQ(plan.hintRect.center().x(), width / 2);
+        } else {
+            EXPECT_DOUBLE_EQ(plan.buttonRect.center().y(), plan.hintRect.center().y());
+        }
+        EXPECT_LE(plan.hintRect.right(), room.right() + 0.01);
+    }
+    // With room to spare nothing wraps: one line each, as at 100 %.
+    const DropTargetPlan wide = planDropTarget(QSizeF(1600, 900), true, 100);
+    EXPECT_EQ(wide.titleLines.lines.size(), 1);
+    EXPECT_EQ(wide.formatsLines.lines.size(), 1);
+}

@@ -58,7 +58,8 @@ struct Case
 bool shortenedOnPurpose(const QString& drawn, const QStringList& names)
 {
     static const QStringList ownEllipsis{QStringLiteral("Set up a watermark…"), QStringLiteral("Change…"),
-                                         QStringLiteral("Add a folder…"), QStringLiteral("Watch my screenshots…")};
+                                         QStringLiteral("Add a folder…"), QStringLiteral("Watch my screenshots…"),
+                                         QStringLiteral("Choose files…")};
     if (ownEllipsis.contains(drawn))
         return true;
     const qsizetype cut = drawn.indexOf(QChar(0x2026));
@@ -203,6 +204,9 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         {"text-200-grid-five-light", {window, 632}, {}, 0, {"rail"}},
         // A picture's crop open: the bar docked in the deck beside the deck's words.
         {"crop-window-dark", {window, 632}, {}, 0, {"rail"}},
+        // The empty window in a short window: the invitation's words wrap inside its room.
+        {"text-200-empty-short-light", {window, 632}, {}, 0, {"rail"}},
+        {"text-200-empty-short-dark", {window, 632}, {}, 0, {"rail"}},
         // The crop bar's glyphs and the turn panel's buttons, words and readout at the scale.
         {"crop-dark", {900, 620}},
         {"turnpanel-light"},
