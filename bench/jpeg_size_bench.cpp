@@ -202,12 +202,11 @@ QString settingName(int setting) { return setting == 0 ? QStringLiteral("web") :
 
 CompressionSettings jpegSettings(int setting)
 {
+    if (setting == 0)
+        return Preset::withID(QStringLiteral("web"))->settings();
     CompressionSettings s;
     s.format = OutputFormat::jpeg;
-    if (setting == 0)
-        Preset::withID(QStringLiteral("web"))->apply(s);
-    else
-        s.quality = setting / 100.0;
+    s.quality = setting / 100.0;
     return s;
 }
 
@@ -431,8 +430,7 @@ void BM_TargetSizeAgainstTools(benchmark::State& state)
         state.SkipWithError("needs ssimulacra2, cjpeg and photographs: run scripts/install-deps --bench");
         return;
     }
-    CompressionSettings preset;
-    Preset::withID(id)->apply(preset);
+    const CompressionSettings preset = Preset::withID(id)->settings();
     const double longEdge = preset.maxLongEdge > 0 ? preset.maxLongEdge : kLongEdge;
     const double bytesPerPixel = double(preset.targetBytes) / (longEdge * std::round(longEdge * 2 / 3));
     struct Tally {
@@ -668,8 +666,7 @@ void BM_ArchiveHeicGrowth(benchmark::State& state)
         state.SkipWithError("needs ssimulacra2, cjpeg and photographs: run scripts/install-deps --bench");
         return;
     }
-    CompressionSettings archive;
-    Preset::withID(QStringLiteral("archive"))->apply(archive);
+    const CompressionSettings archive = Preset::withID(QStringLiteral("archive"))->settings();
     CompressionSettings lossless;
     lossless.format = OutputFormat::png;
     lossless.effort = EncoderEffort::fast;

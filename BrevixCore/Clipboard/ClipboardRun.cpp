@@ -65,9 +65,8 @@ std::optional<ClipboardRun::Copied> ClipboardRun::copied(const QByteArray& data)
 
 CompressionSettings ClipboardRun::settingsFor(const QString& presetID)
 {
-    CompressionSettings settings;
-    if (const std::optional<Preset> preset = Preset::withID(presetID))
-        preset->apply(settings);
+    const std::optional<Preset> preset = Preset::withID(presetID);
+    CompressionSettings settings = preset ? preset->settings() : CompressionSettings();
     const QList<Delivery> deliveries = Delivery::all(settings);
     if (!deliveries.isEmpty())
         settings = deliveries.first().settings;
@@ -111,9 +110,7 @@ QList<Preset> ClipboardRun::presets()
 {
     QList<Preset> offered;
     for (const Preset& preset : Preset::builtIn()) {
-        CompressionSettings settings;
-        preset.apply(settings);
-        if (isPasteable(settings.format))
+        if (isPasteable(preset.settings().format))
             offered << preset;
     }
     return offered;

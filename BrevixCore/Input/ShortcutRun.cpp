@@ -104,9 +104,7 @@ std::optional<CompressionSettings> presetSettings(const QString& presetID)
     const std::optional<Preset> preset = Preset::withID(presetID);
     if (!preset)
         return std::nullopt;
-    CompressionSettings settings;
-    preset->apply(settings);
-    return settings;
+    return preset->settings();
 }
 
 Result run(const QStringList& files, const QString& presetID, const Encoder& encoder)

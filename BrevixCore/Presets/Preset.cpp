@@ -121,19 +121,23 @@ QString Preset::menuTitle() const
     return detail.isEmpty() ? label : label + QStringLiteral(" · ") + detail;
 }
 
-CompressionSettings Preset::appliedOver(const CompressionSettings& batch, const CompressionSettings& start) const
+CompressionSettings Preset::settings() const
 {
+    return appliedTo(CompressionSettings());
+}
+
+CompressionSettings Preset::appliedTo(const CompressionSettings& batch) const
+{
+    const CompressionSettings defaults;
     CompressionSettings made = batch;
-    made.format = start.format;
-    made.quality = start.quality;
-    made.maxLongEdge = start.maxLongEdge;
-    made.targetBytes = start.targetBytes;
-    made.shapeChoice = start.shapeChoice;
-    made.resizeWidth = start.resizeWidth;
-    made.resizeHeight = start.resizeHeight;
-    made.keepAspectRatio = start.keepAspectRatio;
-    made.metadata = start.metadata;
-    made.colour = start.colour;
+    made.format = defaults.format;
+    made.quality = defaults.quality;
+    made.maxLongEdge = defaults.maxLongEdge;
+    made.targetBytes = defaults.targetBytes;
+    made.shapeChoice = defaults.shapeChoice;
+    made.resizeWidth = defaults.resizeWidth;
+    made.resizeHeight = defaults.resizeHeight;
+    made.keepAspectRatio = defaults.keepAspectRatio;
     if (apply)
         apply(made);
     return made;

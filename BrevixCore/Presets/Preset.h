@@ -42,12 +42,16 @@ struct Preset
     // "Real estate (MLS) · 2048 px · under 2 MB"; the label alone when there is no detail.
     QString menuTitle() const;
 
-    // What the preset makes of a batch: every field the table sets for some row (format,
-    // quality, long edge, target size, shape and box, aspect, metadata, colour) taken from the
-    // starting settings `start`, then the row written over them, so the preset gives the same
-    // settings whichever came before it. The batch keeps the rest: its naming (unless the row
-    // names files), watermark, output rows, effort, encoder switches and crop start.
-    CompressionSettings appliedOver(const CompressionSettings& batch, const CompressionSettings& start) const;
+    // The preset's own settings: the default settings with its row written in. The one road by
+    // which a built-in preset becomes settings, for the command line, watch folders, the clipboard,
+    // the starting recipe and the rail alike.
+    CompressionSettings settings() const;
+    // What choosing the preset makes of a batch: the format, quality, long edge, target size, shape
+    // and box and aspect as settings() has them (so a quality or a box that the row leaves alone is
+    // the default one, not whatever came before), then the row written over the batch. Everything
+    // else is the batch's: the metadata, colour and naming where the row does not write them, the
+    // encoder switches, effort, watermark, output rows and crop start.
+    CompressionSettings appliedTo(const CompressionSettings& batch) const;
 
     // The table, in its order; built once, the same list on every call.
     static const QList<Preset>& builtIn();

@@ -10,11 +10,9 @@
 
 #include "BrevixUI/App/AppInstanceBus.h"
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
-#include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/Notifier.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
 
@@ -51,14 +49,10 @@ void ImageBrevixApp::runLaunchSteps()
     std::ignore = model.launchPreferences().pushMeasuresHeadroom(Notifier::boolValue(DefaultsKeys::measuresQualityHeadroom, false, *m_defaults));
     // 4. A fixed number of pictures at once; 0 keeps the automatic pool.
     model.launchPreferences().applyImagesAtOnce();
-    // 5. The recipe defaults of new drops. A starting preset holds them already, a built-in one
-    // under its own row and a user one as its own whole settings: folded over it, they would undo
-    // what the preset says (Web's stripped metadata, say) while the rail still named it. The rail
-    // names that preset. Any other start takes them folded in.
-    if (const std::optional<QString> preset = DropPrefs::startingPresetID(*m_defaults, model.presets().customPresets()))
-        model.presets().nameStartingPreset(preset);
-    else
-        model.launchPreferences().applyRecipeDefaults();
+    // 5. The recipe defaults of new drops, every one of them written over the starting settings,
+    // whichever preset they came from: what Settings says of naming, colour, metadata and the
+    // encoder switches is what the first batch does.
+    model.launchPreferences().applyRecipeDefaults();
     // 6. Watch folders.
     if (m_watch)
         m_watch->refresh();

@@ -9,7 +9,7 @@
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/AppModel/PresetFileRequests.h"
-#include "BrevixUI/Preferences/DropPrefs.h"
+#include "BrevixUI/AppModel/PresetInForce.h"
 #include "BrevixUI/Preferences/WatchFoldersList.h"
 
 #include "BrevixCore/Presets/PresetFile.h"
@@ -38,48 +38,23 @@ std::optional<CustomPreset> presetWithID(const QList<CustomPreset>& presets, con
 void AppModelPresets::applyPreset(const Preset& preset)
 {
     MainThread::require("AppModelPresets::applyPreset");
-    const CompressionSettings start = DropPrefs::startingSettings(model().defaults());
-    // The bracket keeps settingsDidChange from forgetting the preset being applied.
-    setApplyingPreset(true);
-    model().editSettings([&](CompressionSettings& settings) { settings = preset.appliedOver(settings, start); });
-    setSelectedPresetID(isInForce(preset.id) ? std::optional<QString>(preset.id) : std::nullopt);
+    model().editSettings([&preset](CompressionSettings& settings) { settings = preset.appliedTo(settings); });
     setLastAppliedPresetID(preset.id);
-    setApplyingPreset(false);
     model().settingsEditing().setQualityBaselineSettings(model().settings());
-}
-
-bool AppModelPresets::isInForce(const QString& id) const
-{
-    MainThread::require("AppModelPresets::isInForce");
-    if (const std::optional<CustomPreset> own = presetWithID(m_customPresets, id))
-        return own->settings == model().settings();
-    const std::optional<Preset> builtIn = Preset::withID(id);
-    if (!builtIn)
-        return false;
-    // A watermark, output rows, another effort or other encoder switches than the starting ones
-    // make a file the preset alone would not: then the rail says "Custom".
-    const CompressionSettings start = DropPrefs::startingSettings(model().defaults());
-    return builtIn->appliedOver(start, start).ignoringNames() == model().settings().ignoringNames();
 }
 
 void AppModelPresets::applyCustomPreset(const CustomPreset& preset)
 {
     MainThread::require("AppModelPresets::applyCustomPreset");
-    setApplyingPreset(true);
     model().applySettings(preset.settings);
-    setSelectedPresetID(preset.id);
     setLastAppliedPresetID(preset.id);
-    setApplyingPreset(false);
     model().settingsEditing().setQualityBaselineSettings(model().settings());
 }
 
-void AppModelPresets::nameStartingPreset(const std::optional<QString>& id)
+void AppModelPresets::nameThePresetInForce()
 {
-    MainThread::require("AppModelPresets::nameStartingPreset");
-    if (!id)
-        return;
-    setSelectedPresetID(isInForce(*id) ? id : std::nullopt);
-    setLastAppliedPresetID(id);
+    MainThread::require("AppModelPresets::nameThePresetInForce");
+    setSelectedPresetID(PresetInForce::id(model().settings(), m_customPresets));
 }
 
 std::optional<CustomPreset> AppModelPresets::modifiedCustomPreset() const
@@ -107,7 +82,6 @@ void AppModelPresets::updatePreset()
     entry->settings = model().settings();
     setCustomPresets(presets);
     m_presetStore->save(m_customPresets);
-    setSelectedPresetID(modified->id);
     model().settingsEditing().setQualityBaselineSettings(model().settings());
 }
 
@@ -120,7 +94,6 @@ std::optional<CustomPresets::Problem> AppModelPresets::newPresetFromSettings(con
         return *problem;
     setCustomPresets(std::get<QList<CustomPreset>>(std::move(added)));
     m_presetStore->save(m_customPresets);
-    setSelectedPresetID(candidate.id);
     setLastAppliedPresetID(candidate.id);
     model().settingsEditing().setQualityBaselineSettings(model().settings());
     return std::nullopt;
@@ -203,8 +176,6 @@ void AppModelPresets::deletePreset(const QString& id, const std::optional<QStrin
 
     setCustomPresets(remaining);
     m_presetStore->save(m_customPresets);
-    if (m_selectedPresetID == id)
-        setSelectedPresetID(std::nullopt);
 }
 
 std::optional<CustomPreset> AppModelPresets::lastAppliedCustomPreset() const
@@ -289,14 +260,11 @@ void AppModelPresets::setSelectedPresetID(std::optional<QString> value)
     assign(m_selectedPresetID, std::move(value), &AppModelPresets::selectedPresetIDChanged);
 }
 
-void AppModelPresets::setApplyingPreset(bool value)
-{
-    assign(m_applyingPreset, std::move(value), &AppModelPresets::applyingPresetChanged);
-}
-
 void AppModelPresets::setCustomPresets(QList<CustomPreset> value)
 {
     assign(m_customPresets, std::move(value), &AppModelPresets::customPresetsChanged);
+    // A preset saved, updated, added or deleted may be, or no longer be, the batch settings.
+    nameThePresetInForce();
 }
 
 void AppModelPresets::setLastAppliedPresetID(std::optional<QString> value)

@@ -32,28 +32,27 @@ class AppModelPresets final : public AppModelArea
 public:
     using AppModelArea::AppModelArea;
 
-    // Applies a built-in preset (its row over the starting settings in the fields the preset table
-    // sets, the batch's own values elsewhere: Preset::appliedOver) or a user preset (the whole
-    // settings); either way the preset becomes the last applied, and the sliders' baseline is
-    // reset. The settings reach the engine unless a continuous edit runs. A user preset becomes
-    // selected; a built-in one only while it is in force (see below), so that what the rail names
-    // "Web" is what the command line's "--preset web" makes.
+    // Applies a built-in preset (Preset::appliedTo: its row over the batch, the fields of the preset
+    // table it leaves alone at their defaults) or a user preset (the whole settings); either way
+    // the preset becomes the last applied one and the sliders' baseline is reset. The settings
+    // reach the engine unless a continuous edit runs.
     void applyPreset(const Preset& preset);
     void applyCustomPreset(const CustomPreset& preset);
-    // Whether the batch settings are exactly what the preset makes of the starting settings
-    // (file names aside): a user preset's own settings, or a built-in row over the starting ones.
-    bool isInForce(const QString& id) const;
-    // The preset the starting settings came from becomes the last applied one, and the selected
-    // one while it is in force, so the rail names it; settings left unchanged. None names nothing.
-    void nameStartingPreset(const std::optional<QString>& id);
+    // selectedPresetID becomes the preset the batch settings are (PresetInForce), or none. Run
+    // after every change of the settings and of the user's presets, so the rail's name is a
+    // function of the settings alone: the same for the same settings, however they came about.
+    void nameThePresetInForce();
     // The user preset applied last, when the settings were edited away from it since.
     std::optional<CustomPreset> modifiedCustomPreset() const;
-    // Writes the current settings into that preset and selects it again.
+    // Writes the current settings into that preset, which so becomes the one in force.
     void updatePreset();
     // Adds a preset of the current settings under the trimmed name; the problem when refused.
     std::optional<CustomPresets::Problem> newPresetFromSettings(const QString& name);
     // The preset editor's Save: renames and re-sets the user preset with the id, or adds a new one
     // (no id, or an unknown one). A blank name does nothing; names are not checked for duplicates.
+    // The batch keeps its settings: the editor works on the preset alone, so a preset in force
+    // that was saved with other settings is no longer the batch's, and the rail says "Custom"
+    // until the preset is chosen again.
     void savePreset(const std::optional<QString>& id, const QString& name, const CompressionSettings& settings);
     // The accepted watch folders whose settings equal the preset's, in stored order.
     QList<WatchFolder> watchFolders(const CustomPreset& preset) const;
@@ -81,18 +80,15 @@ public:
 
     // Stored properties; the writers tell observers only of a real change.
     const std::optional<QString>& selectedPresetID() const { return use(m_selectedPresetID); }
-    bool applyingPreset() const { return use(m_applyingPreset); }
     const QList<CustomPreset>& customPresets() const { return use(m_customPresets); }
     const std::shared_ptr<CustomPresetStoring>& presetStore() const { return use(m_presetStore); }
     const std::optional<QString>& lastAppliedPresetID() const { return use(m_lastAppliedPresetID); }
     void setSelectedPresetID(std::optional<QString> value);
-    void setApplyingPreset(bool value);
     void setCustomPresets(QList<CustomPreset> value);
     void setLastAppliedPresetID(std::optional<QString> value);
 
 signals:
     void selectedPresetIDChanged();
-    void applyingPresetChanged();
     void customPresetsChanged();
     void lastAppliedPresetIDChanged();
 
@@ -102,7 +98,6 @@ private:
     // Reads preset files one at a time, in the order they were given.
     QThreadPool m_presetReading;
     std::optional<QString> m_selectedPresetID;
-    bool m_applyingPreset{false};
     QList<CustomPreset> m_customPresets;
     std::shared_ptr<CustomPresetStoring> m_presetStore;
     std::optional<QString> m_lastAppliedPresetID;

@@ -184,8 +184,7 @@ void AppModel::setOpenPanelRequestsAnswered(int value)
 void AppModel::settingsDidChange()
 {
     MainThread::require("AppModel::settingsDidChange");
-    if (!m_presets->applyingPreset())
-        m_presets->setSelectedPresetID(std::nullopt);
+    m_presets->nameThePresetInForce();
     const int rows = int(m_settings.outputs.size());
     editSnapshot([rows](BatchSnapshot& snapshot) { snapshot.outputsInTheSet = rows; });
     if (!settingsEditing().isAdjusting())

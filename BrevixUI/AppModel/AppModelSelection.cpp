@@ -17,7 +17,7 @@
 
 namespace {
 
-QList<int> idsOf(const QList<BatchItem>& items)
+QList<int> idListOf(const QList<BatchItem>& items)
 {
     QList<int> ids;
     ids.reserve(items.size());
@@ -41,14 +41,14 @@ QList<BatchItem> AppModelSelection::selectedItems() const
 QSet<int> AppModelSelection::scopeIDs() const
 {
     MainThread::require("AppModelSelection::scopeIDs");
-    const QList<int> ids = idsOf(selectedItems());
+    const QList<int> ids = idListOf(selectedItems());
     return QSet<int>(ids.cbegin(), ids.cend());
 }
 
 QSet<int> AppModelSelection::visibleIDs() const
 {
     MainThread::require("AppModelSelection::visibleIDs");
-    const QList<int> ids = idsOf(model().queue().visibleItems());
+    const QList<int> ids = idListOf(model().queue().visibleItems());
     return QSet<int>(ids.cbegin(), ids.cend());
 }
 
@@ -67,7 +67,7 @@ void AppModelSelection::extendSelection(int to)
 {
     MainThread::require("AppModelSelection::extendSelection");
     setSelectionBarAnimates(true);
-    const QList<int> visible = idsOf(model().queue().visibleItems());
+    const QList<int> visible = idListOf(model().queue().visibleItems());
     const qsizetype target = visible.indexOf(to);
     if (target < 0)
         return;
@@ -170,7 +170,7 @@ bool AppModelSelection::handleArrowPress(TileMove direction, bool extend)
 void AppModelSelection::moveKeyboardCursor(int step, bool extend)
 {
     MainThread::require("AppModelSelection::moveKeyboardCursor");
-    const QList<int> visible = idsOf(model().queue().visibleItems());
+    const QList<int> visible = idListOf(model().queue().visibleItems());
     if (visible.isEmpty())
         return;
     const std::optional<int> current = m_keyboardPictureID ? m_keyboardPictureID : m_selectionAnchor;

@@ -34,19 +34,6 @@ bool flag(const DefaultsStore& store, QLatin1String key)
 
 namespace DropPrefs {
 
-CompressionSettings startingSettings(const DefaultsStore& store)
-{
-    CompressionSettings settings;
-    settings.naming = naming(store);
-    settings.colour = colourHandling(store);
-    settings.metadata = policy(metadataKeep(store));
-    settings.progressiveJPEG = progressiveJPEG(store);
-    settings.reducePNGColours = reducePNGColours(store);
-    settings.chromaSubsampling = chromaSubsampling(store);
-    settings.sharpenAfterResize = sharpenAfterResize(store);
-    return settings;
-}
-
 CompressionSettings startingRecipe(const DefaultsStore& store, const QList<CustomPreset>& customPresets)
 {
     const QString id = text(store, DefaultsKeys::startingPreset).value_or(QStringLiteral("web"));
@@ -57,23 +44,7 @@ CompressionSettings startingRecipe(const DefaultsStore& store, const QList<Custo
             return preset.settings;
     }
     const std::optional<Preset> builtIn = Preset::withID(id);
-    if (!builtIn || !builtIn->apply)
-        return CompressionSettings();
-    const CompressionSettings start = startingSettings(store);
-    return builtIn->appliedOver(start, start);
-}
-
-std::optional<QString> startingPresetID(const DefaultsStore& store, const QList<CustomPreset>& customPresets)
-{
-    const QString id = text(store, DefaultsKeys::startingPreset).value_or(QStringLiteral("web"));
-    if (id == QLatin1String("last"))
-        return std::nullopt;
-    const bool isUsers = std::any_of(customPresets.cbegin(), customPresets.cend(),
-                                     [&id](const CustomPreset& preset) { return preset.id == id; });
-    const std::optional<Preset> builtIn = Preset::withID(id);
-    if (isUsers || (builtIn && builtIn->apply))
-        return id;
-    return std::nullopt;
+    return builtIn ? builtIn->settings() : CompressionSettings();
 }
 
 std::optional<CompressionSettings> lastRecipe(const DefaultsStore& store)

@@ -23,18 +23,11 @@ class DefaultsStore;
 
 namespace DropPrefs {
 
-// The settings a batch starts from before any preset: the defaults with the recipe defaults below
-// written in. With nothing stored they are the defaults themselves, which is also what the
-// command line starts a preset from.
-CompressionSettings startingSettings(const DefaultsStore& store);
 // By "startingPreset" ("web" when absent): "last" gives the stored last recipe, else the default
 // settings; a user preset's id gives its settings exactly (user presets are looked at first); a
-// built-in preset's id gives that preset's row over the starting settings (so the row, not a
-// recipe default, decides the fields it writes); anything else gives the default settings.
+// built-in preset's id gives that preset's own settings (Preset::settings); anything else gives
+// the default settings. The launch then folds the recipe defaults below over whichever it gave.
 CompressionSettings startingRecipe(const DefaultsStore& store, const QList<CustomPreset>& customPresets);
-// The preset startingRecipe took its settings from: the user preset's or the built-in one's id;
-// none for the last recipe and for an id found nowhere.
-std::optional<QString> startingPresetID(const DefaultsStore& store, const QList<CustomPreset>& customPresets);
 // The settings stored under "lastRecipe"; none when missing, not data or not readable settings.
 std::optional<CompressionSettings> lastRecipe(const DefaultsStore& store);
 // Stores the settings as JSON under "lastRecipe"; when they cannot be written the old value stays.

@@ -10,11 +10,8 @@ std::optional<CompressionSettings> settings(const QString& presetID, const QList
         if (preset.id == presetID)
             return preset.settings;
     }
-    if (const std::optional<Preset> builtIn = Preset::withID(presetID)) {
-        CompressionSettings settings;
-        builtIn->apply(settings);
-        return settings;
-    }
+    if (const std::optional<Preset> builtIn = Preset::withID(presetID))
+        return builtIn->settings();
     return std::nullopt;
 }
 

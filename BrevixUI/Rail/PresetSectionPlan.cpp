@@ -2,18 +2,19 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/SettingsRail/PresetTitles.h"
 
 namespace PresetSectionPlan {
 
 namespace {
 
-void addBuiltIn(QList<PresetMenuEntry>& entries, bool withDetail)
+void addBuiltIn(QList<PresetMenuEntry>& entries)
 {
     for (const auto& [group, presets] : Preset::grouped()) {
         entries.append(PresetMenuEntry::separator());
         entries.append(PresetMenuEntry::heading(title(group)));
         for (const Preset& preset : presets)
-            entries.append(PresetMenuEntry::item(withDetail ? preset.menuTitle() : preset.label, preset.id));
+            entries.append(PresetMenuEntry::item(PresetTitles::of(preset), preset.id));
     }
 }
 
@@ -24,7 +25,7 @@ void addCustom(QList<PresetMenuEntry>& entries, const QList<CustomPreset>& custo
     entries.append(PresetMenuEntry::separator());
     entries.append(PresetMenuEntry::heading(QString::fromLatin1(yourPresets)));
     for (const CustomPreset& preset : custom)
-        entries.append(PresetMenuEntry::item(preset.name, preset.id));
+        entries.append(PresetMenuEntry::item(PresetTitles::of(preset), preset.id));
 }
 
 // A menu never starts with a separator: the sections after the first one are set apart.
@@ -43,7 +44,7 @@ QList<PresetMenuEntry> menu(const QList<CustomPreset>& custom, const std::option
     if (!selectedID)
         entries.append(PresetMenuEntry::item(QString::fromLatin1(customTitle), std::nullopt));
     addCustom(entries, custom);
-    addBuiltIn(entries, true);
+    addBuiltIn(entries);
     return trimmed(entries);
 }
 
@@ -51,9 +52,9 @@ QString shownTitle(const QList<CustomPreset>& custom, const std::optional<QStrin
 {
     const Choice chosen = choice(selectedID, custom);
     if (const auto* user = std::get_if<CustomPreset>(&chosen))
-        return user->name;
+        return PresetTitles::of(*user);
     if (const auto* builtIn = std::get_if<Preset>(&chosen))
-        return builtIn->menuTitle();
+        return PresetTitles::of(*builtIn);
     return QString::fromLatin1(customTitle);
 }
 
@@ -133,7 +134,7 @@ QList<PresetMenuEntry> replacementMenu(const QList<CustomPreset>& others)
 {
     QList<PresetMenuEntry> entries;
     addCustom(entries, others);
-    addBuiltIn(entries, false);
+    addBuiltIn(entries);
     return trimmed(entries);
 }
 

@@ -46,7 +46,7 @@ inline constexpr const char* customTitle = "Custom";
 inline constexpr const char* yourPresets = "Your presets";
 
 // "Custom" while nothing is selected, "Your presets" with the user's presets, then each built-in
-// group under its title with the label and detail of each preset.
+// group under its title; every preset named by PresetTitles.
 QList<PresetMenuEntry> menu(const QList<CustomPreset>& custom, const std::optional<QString>& selectedID);
 // The entry the closed menu shows: the user preset's name, the built-in's label and detail, or
 // "Custom" when nothing (or nothing known) is selected.
@@ -70,8 +70,8 @@ PresetDeleteConfirmation deleteConfirmation(const CustomPreset& preset, int fold
 QString replacementHeading(int folderCount);
 // The user's presets but the one being deleted, in stored order.
 QList<CustomPreset> others(const QList<CustomPreset>& custom, const QString& deletingID);
-// "Your presets" with the others, then the built-in groups with each preset's label alone; no
-// "Custom" and nothing for the preset being deleted.
+// "Your presets" with the others, then the built-in groups, every entry named as the preset menu
+// names it; no "Custom" and nothing for the preset being deleted.
 QList<PresetMenuEntry> replacementMenu(const QList<CustomPreset>& others);
 // The first other preset, else the first built-in one, else empty.
 QString preselection(const QList<CustomPreset>& others);

@@ -41,8 +41,7 @@ std::unique_ptr<AppModel> RailProof::makeModel(DefaultsStore& store) const
 {
     MainThread::require(railSource);
     // The sample settings: "web" over the defaults, then the proof's mark, outputs and anchor.
-    CompressionSettings settings;
-    webPreset().apply(settings);
+    CompressionSettings settings = webPreset().settings();
     settings.watermark = watermark;
     settings.outputs = outputs;
     settings.cropAnchor = cropAnchor;
@@ -63,7 +62,8 @@ std::unique_ptr<AppModel> RailProof::makeModel(DefaultsStore& store) const
     model->presets().applyPreset(webPreset());
 
     // One write at a time, each outside a preset application: "web" stays the last applied
-    // preset, is no longer the selected one, and the quality baseline stays that of "web".
+    // preset and the quality baseline stays that of "web"; the rail names whichever preset the
+    // settings end as (the two saved ones while the proof's fields are neutral), else "Custom".
     model->editSettings([this](CompressionSettings& s) { s.format = format; });
     model->editSettings([this](CompressionSettings& s) { s.apply(shape); });
     if (quality)

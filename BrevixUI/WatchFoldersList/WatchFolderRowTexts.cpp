@@ -4,6 +4,7 @@
 #include "BrevixCore/Presets/Preset.h"
 #include "BrevixCore/Settings/OutputFormat.h"
 #include "BrevixUI/Preferences/WatchFoldersList.h"
+#include "BrevixUI/SettingsRail/PresetTitles.h"
 
 namespace WatchFolderRowTexts {
 
@@ -16,9 +17,7 @@ QString presetID(const CompressionSettings& settings, const QList<CustomPreset>&
     // Built-in settings are made exactly as choosing one makes them, so a chosen built-in preset
     // is found again here.
     for (const Preset& preset : Preset::builtIn()) {
-        CompressionSettings made;
-        preset.apply(made);
-        if (made == settings)
+        if (preset.settings() == settings)
             return preset.id;
     }
     return customID;
@@ -32,12 +31,12 @@ QList<MenuEntry> presetMenu(const QString& current, const QList<CustomPreset>& c
     if (!customPresets.isEmpty()) {
         menu.append({true, QStringLiteral("Your presets"), {}});
         for (const CustomPreset& preset : customPresets)
-            menu.append({false, preset.name, preset.id});
+            menu.append({false, PresetTitles::of(preset), preset.id});
     }
     for (const auto& [group, presets] : Preset::grouped()) {
         menu.append({true, title(group), {}});
         for (const Preset& preset : presets)
-            menu.append({false, preset.label, preset.id});
+            menu.append({false, PresetTitles::of(preset), preset.id});
     }
     return menu;
 }

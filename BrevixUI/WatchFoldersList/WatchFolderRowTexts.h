@@ -17,7 +17,7 @@ namespace WatchFolderRowTexts {
 inline const QString customID = QStringLiteral("__custom__");
 
 // The id of the first saved preset whose settings equal `settings`, else of the first built-in
-// preset that gives them from the default settings, else customID.
+// preset whose own settings (Preset::settings) they are, else customID.
 QString presetID(const CompressionSettings& settings, const QList<CustomPreset>& customPresets);
 
 struct MenuEntry
@@ -29,7 +29,8 @@ struct MenuEntry
 };
 
 // "Custom" only while `current` is customID, "Your presets" only with saved presets, then each
-// group of built-in presets under its title, entries by label alone.
+// group of built-in presets under its title; every preset named as the rail's menu names it, so
+// the two "Web" presets read apart.
 QList<MenuEntry> presetMenu(const QString& current, const QList<CustomPreset>& customPresets);
 
 // The folder with the whole settings of the preset `id`; none when the id names no preset

@@ -1,11 +1,14 @@
-// What the window calls a built-in preset makes the very file that `tessary compress --preset`
-// makes of the same picture: the window's model over the real engine at a first start (no
-// preferences stored), its own starting Web and each preset chosen from there, saved, beside the
-// built program's output, byte for byte.
+// A first start in the window and `tessary compress --preset` over the same picture, the window's
+// model over the real engine with no preferences stored and the launch's fold of Settings'
+// recipe defaults. The batch a first start begins with is Web under those defaults: it keeps the
+// camera, the date and the original profile and drops the place, as Settings says, while the
+// command's Web is the preset's own row. A preset chosen in the window writes its own fields,
+// and so the very file the command makes of it, byte for byte, for each of the fourteen.
 
 #include "BuiltProgram.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/MemoryPresetStore.h"
@@ -15,6 +18,8 @@
 #include "BrevixCore/Watermark/DefaultsWatermarkStore.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/ImageIO/ImageProperties.h"
+#include "Platform/ImageIO/ImageSource.h"
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
 
@@ -53,9 +58,9 @@ QByteArray onlyFile(const QString& folder)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The window's file for the preset: a first start, the preset chosen unless it is the starting
-// one, the picture compressed and saved into `folder`. Empty when the window names another preset.
-QByteArray windowFile(const QString& picture, const QString& presetID, bool choose, const QString& work,
+// The window's file at a first start: the preset chosen unless `presetID` is none, the picture
+// compressed and saved into `folder`. Empty when the rail names another preset than the one chosen.
+QByteArray windowFile(const QString& picture, const std::optional<QString>& presetID, const QString& work,
                       const QString& folder)
 {
     auto store = std::make_shared<MemoryDefaultsStore>();
@@ -67,12 +72,13 @@ QByteArray windowFile(const QString& picture, const QString& presetID, bool choo
     AppModel model(engine, std::make_shared<MemoryPresetStore>(), std::make_shared<DefaultsWatchFolderStore>(*store),
                    std::make_shared<DefaultsWatermarkStore>(*store), SessionHistory::Store::inMemory(),
                    DropPrefs::startingRecipe(*store, {}), services, {QStringLiteral("tessary")});
-    model.presets().nameStartingPreset(DropPrefs::startingPresetID(*store, {}));
-    if (choose)
-        model.presets().applyPreset(*Preset::withID(presetID));
-    if (model.presets().selectedPresetID() != presetID) {
-        ADD_FAILURE() << "the rail does not name " << presetID.toStdString();
-        return {};
+    model.launchPreferences().applyRecipeDefaults();
+    if (presetID) {
+        model.presets().applyPreset(*Preset::withID(*presetID));
+        if (model.presets().selectedPresetID() != presetID) {
+            ADD_FAILURE() << "the rail does not name " << presetID->toStdString();
+            return {};
+        }
     }
     resultOf(engine->add({picture}));
     if (!waitFor([&] { return model.snapshot().readyCount() == 1; }, 60000))
@@ -84,38 +90,82 @@ QByteArray windowFile(const QString& picture, const QString& presetID, bool choo
     return onlyFile(folder);
 }
 
-}
-
-TEST(WindowAndCommandPresets, EachBuiltInPresetWritesTheSameFileInTheWindowAsOnTheCommandLine)
+// The camera photo in a folder of its own, and the two ways of writing it.
+struct Runs
 {
     QTemporaryDir dir;
-    const QString picture = PictureFixtures::write(dir.filePath(QStringLiteral("photo.jpg")), cameraPhoto());
-    const QString work = dir.filePath(QStringLiteral("work"));
-    QDir().mkpath(work);
-    QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QDir().mkpath(dir.filePath(QStringLiteral("home")));
+    QString picture = PictureFixtures::write(dir.filePath(QStringLiteral("photo.jpg")), cameraPhoto());
+    QString work = dir.filePath(QStringLiteral("work"));
 
-    struct Row
+    Runs()
     {
-        QString preset;
-        bool chosen; // false: the batch a first start begins with
-    };
-    QList<Row> rows{{QStringLiteral("web"), false}};
-    for (const Preset& preset : Preset::builtIn())
-        rows.append({preset.id, true});
-    for (const Row& row : rows) {
-        const QString name = row.preset + (row.chosen ? QStringLiteral("-chosen") : QStringLiteral("-start"));
-        SCOPED_TRACE(name.toStdString());
-        const QString window = dir.filePath(QStringLiteral("window-") + name);
-        const QString command = dir.filePath(QStringLiteral("command-") + name);
-        QDir().mkpath(window);
-        const QByteArray windows = windowFile(picture, row.preset, row.chosen, work, window);
+        QDir().mkpath(work);
+        QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(dir.filePath(QStringLiteral("home")));
+    }
+    QByteArray window(const std::optional<QString>& preset, const QString& name)
+    {
+        const QString folder = dir.filePath(QStringLiteral("window-") + name);
+        QDir().mkpath(folder);
+        return windowFile(picture, preset, work, folder);
+    }
+    QByteArray command(const QString& preset, const QString& name)
+    {
+        const QString folder = dir.filePath(QStringLiteral("command-") + name);
         const BuiltProgram::Outcome ran = BuiltProgram::run(
-            {QStringLiteral("compress"), QStringLiteral("--preset"), row.preset, QStringLiteral("--output-dir"), command,
+            {QStringLiteral("compress"), QStringLiteral("--preset"), preset, QStringLiteral("--output-dir"), folder,
              QStringLiteral("--quiet"), picture},
             dir.filePath(QStringLiteral("home")), dir.filePath(QStringLiteral("config")), dir.path());
-        ASSERT_EQ(ran.status, 0) << ran.err.toStdString();
-        ASSERT_FALSE(windows.isEmpty());
-        EXPECT_TRUE(windows == onlyFile(command)) << "the files differ";
+        EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
+        return onlyFile(folder);
+    }
+};
+
+// What a written file kept of the camera photo.
+struct Kept
+{
+    bool camera = false;
+    bool date = false;
+    bool copyright = false;
+    bool place = false;
+    bool ownProfile = false;
+    bool operator==(const Kept&) const = default;
+};
+
+Kept keptIn(const QByteArray& file)
+{
+    const std::optional<ImageSource> source = ImageSource::fromData(file);
+    if (!source)
+        return {};
+    using namespace ImageProperty;
+    const QVariantMap properties = source->properties().value_or(QVariantMap());
+    const QVariantMap tiff = properties.value(tiffDictionary).toMap();
+    const QVariantMap exif = properties.value(exifDictionary).toMap();
+    return Kept{tiff.value(tiffMake) == QStringLiteral("Maker"),
+                exif.value(exifDateTimeOriginal) == QStringLiteral("2023:06:01 10:00:00"),
+                tiff.value(tiffCopyright) == QStringLiteral("Someone"), !properties.value(gpsDictionary).toMap().isEmpty(),
+                source->iccProfile() == PictureFixtures::displayP3Profile()};
+}
+
+}
+
+TEST(WindowAndCommandPresets, AFirstStartKeepsWhatSettingsSaysAndTheCommandsWebIsThePresetsRow)
+{
+    Runs runs;
+    const QByteArray window = runs.window(std::nullopt, QStringLiteral("start"));
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_EQ(keptIn(window), (Kept{true, true, true, false, true}));
+    const QByteArray command = runs.command(QStringLiteral("web"), QStringLiteral("start"));
+    EXPECT_EQ(keptIn(command), Kept());
+}
+
+TEST(WindowAndCommandPresets, EachBuiltInPresetChosenInTheWindowWritesTheCommandLinesFile)
+{
+    Runs runs;
+    for (const Preset& preset : Preset::builtIn()) {
+        SCOPED_TRACE(preset.id.toStdString());
+        const QByteArray window = runs.window(preset.id, preset.id);
+        ASSERT_FALSE(window.isEmpty());
+        EXPECT_TRUE(window == runs.command(preset.id, preset.id)) << "the files differ";
     }
 }

@@ -4,6 +4,7 @@
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsParts/PrefsRow.h"
 #include "BrevixUI/SettingsParts/PrefsText.h"
+#include "BrevixUI/SettingsRail/PresetTitles.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 #include "BrevixUI/WatchCenter/WatchDefaults.h"
@@ -36,7 +37,7 @@ QList<SettingsMenuChoice> presetChoices()
 {
     QList<SettingsMenuChoice> choices;
     for (const Preset& preset : ClipboardRun::presets())
-        choices.append({preset.menuTitle(), preset.id});
+        choices.append({PresetTitles::of(preset), preset.id});
     return choices;
 }
 

@@ -1,7 +1,7 @@
 #include "BrevixUI/SettingsWindow/Panes/GeneralPanePlan.h"
 
 #include "BrevixUI/Look/TextScale.h"
-#include "BrevixUI/SettingsRail/MenuEntryText.h"
+#include "BrevixUI/SettingsRail/PresetTitles.h"
 
 namespace GeneralPanePlan {
 
@@ -53,11 +53,10 @@ QString OnDropRow::id() const
 
 QString OnDropRow::text() const
 {
-    // A saved name was typed (or imported) by someone: one line, whatever it holds.
     if (const auto* yours = std::get_if<CustomPreset>(&kind))
-        return MenuEntryText::oneLine(yours->name);
+        return PresetTitles::of(*yours);
     if (const auto* builtIn = std::get_if<Preset>(&kind))
-        return builtIn->menuTitle();
+        return PresetTitles::of(*builtIn);
     return QString::fromLatin1(lastUsedText);
 }
 

@@ -31,9 +31,8 @@ namespace {
 // The built-in "Client delivery" preset's settings, changed by `change`.
 CompressionSettings clientSettings(const std::function<void(CompressionSettings&)>& change = nullptr)
 {
-    CompressionSettings settings;
-    if (const std::optional<Preset> client = Preset::withID(QStringLiteral("client")))
-        client->apply(settings);
+    const std::optional<Preset> client = Preset::withID(QStringLiteral("client"));
+    CompressionSettings settings = client ? client->settings() : CompressionSettings();
     if (change)
         change(settings);
     return settings;

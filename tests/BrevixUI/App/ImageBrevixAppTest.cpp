@@ -10,6 +10,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "BrevixUI/App/CrashOfferPart.h"
 #include "BrevixUI/App/MainWindowHost.h"
@@ -28,7 +29,6 @@
 #include "BrevixUI/Quit/QuitGuard.h"
 #include "BrevixUI/WatchCenter/WatchCenter.h"
 #include "BrevixCore/History/SessionHistory.h"
-#include "BrevixCore/Input/ShortcutRun.h"
 #include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
 
 #include "BrevixCore/FinderService/FinderService.h"
@@ -372,9 +372,10 @@ TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
     EXPECT_TRUE(assembly.whatsNewShown.isEmpty());
     EXPECT_TRUE(waitFor([this] { return app->model().snapshot().items.size() == 1; }));
     EXPECT_EQ(poolSize(), automaticPool); // "imagesAtOnce" 0
-    // The batch starts with Web's settings ("startingPreset" absent): the rail names Web.
+    // The batch starts with Web's settings ("startingPreset" absent) and the recipe defaults
+    // folded over them: the rail names Web; nothing was applied by hand.
     EXPECT_EQ(app->model().presets().selectedPresetID(), "web");
-    EXPECT_EQ(app->model().presets().lastAppliedPresetID(), "web");
+    EXPECT_FALSE(app->model().presets().lastAppliedPresetID());
     EXPECT_TRUE(FinderService::hasHandler());
     EXPECT_EQ(app->instanceBus(), nullptr); // no session bus: the start went on without the service
     EXPECT_EQ(assembly.steps.count("notificationSettings"), 1);
@@ -387,37 +388,69 @@ TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
     EXPECT_EQ(assembly.steps.count("watch.refresh"), 1);
 }
 
-// A starting preset decides the fields it writes; the recipe defaults of the preferences fill
-// the rest of a built-in one's and none of a user one's, and fold over any other start. The rail
-// names the starting preset, and a first start's Web is the command line's.
-TEST(ImageBrevixAppStart, TheBatchStartsAsItsPresetMakesItAndTheRailNamesIt)
+// Every recipe default of Settings is written over the starting settings at launch, whichever
+// preset they came from: what Settings says (keep the profile, keep all but location) is what the
+// first batch does. The rail names a built-in starting preset all the same (the recipe defaults
+// are Settings', not the preset's); a user preset carries its own, so one the defaults change is
+// "Custom".
+TEST(ImageBrevixAppStart, TheLaunchFoldsEveryRecipeDefaultOverTheStartingSettings)
 {
-    CompressionSettings own;
+    CompressionSettings own = Preset::withID(QStringLiteral("hero"))->settings();
     own.quality = 0.44;
     own.metadata = MetadataPolicy{true, true, true};
+    own.naming = NamingRule{NamingRule::Style::findReplace, QStringLiteral("-web"), QStringLiteral("IMG"), QStringLiteral("img")};
     CompressionSettings last;
     last.quality = 0.31;
+    last.colour = ColourHandling::convertToSRGB;
     const CustomPreset mine{QStringLiteral("MINE"), QStringLiteral("Mine"), own, QStringLiteral("1.0")};
+    const CompressionSettings web = Preset::withID(QStringLiteral("web"))->settings();
+    // What the preferences set when a case stores its own: everything kept, sRGB, baseline scans
+    // and a prefix.
+    const auto storedOver = [](CompressionSettings settings) {
+        settings.metadata = MetadataPolicy{true, true, true};
+        settings.colour = ColourHandling::convertToSRGB;
+        settings.progressiveJPEG = false;
+        settings.naming.style = NamingRule::Style::prefix;
+        settings.naming.affix = QStringLiteral("x-");
+        return settings;
+    };
+    // With nothing stored: the defaults of Settings.
+    const auto defaultsOver = [](CompressionSettings settings) {
+        const CompressionSettings defaults;
+        settings.metadata = defaults.metadata; // camera and date, no place
+        settings.colour = defaults.colour;     // the original profile
+        settings.progressiveJPEG = defaults.progressiveJPEG;
+        settings.naming.style = defaults.naming.style;
+        settings.naming.affix = defaults.naming.affix;
+        return settings;
+    };
     struct Case
     {
         const char* name;
         std::optional<QString> startingPreset;
-        bool storesRecipe; // metadata "everything", no progressive scans, prefix "x-"
+        bool storesRecipe;
+        std::optional<QString> metadataKeep; // stored as it stands
         CompressionSettings expected;
         std::optional<QString> named;
     };
-    CompressionSettings webOverRecipe = *ShortcutRun::presetSettings(QStringLiteral("web"));
-    webOverRecipe.progressiveJPEG = false;
-    webOverRecipe.naming = NamingRule{NamingRule::Style::prefix, QStringLiteral("x-"), {}, {}};
-    CompressionSettings lastFolded = last;
-    lastFolded.metadata = MetadataPolicy{true, true, true};
-    lastFolded.progressiveJPEG = false;
-    lastFolded.naming = webOverRecipe.naming;
+    CompressionSettings webEverything = defaultsOver(web);
+    webEverything.metadata = MetadataPolicy{true, true, true};
     const QList<Case> cases{
-        {"first start", std::nullopt, false, *ShortcutRun::presetSettings(QStringLiteral("web")), QStringLiteral("web")},
-        {"web over stored recipe defaults", std::nullopt, true, webOverRecipe, QStringLiteral("web")},
-        {"a user preset", QStringLiteral("MINE"), true, own, QStringLiteral("MINE")},
-        {"the last recipe", QStringLiteral("last"), true, lastFolded, std::nullopt},
+        {"first start", std::nullopt, false, std::nullopt, defaultsOver(web), QStringLiteral("web")},
+        {"metadata: everything", std::nullopt, false, QStringLiteral("everything"), webEverything, QStringLiteral("web")},
+        {"metadata: a name that is none of its names", std::nullopt, false, QStringLiteral("Everything"), defaultsOver(web),
+         QStringLiteral("web")},
+        {"web under stored defaults", QStringLiteral("web"), true, std::nullopt, storedOver(web), QStringLiteral("web")},
+        {"a user preset, its find and replace kept", QStringLiteral("MINE"), true, std::nullopt, storedOver(own), std::nullopt},
+        {"a user preset under the defaults, but for everything kept", QStringLiteral("MINE"), false,
+         QStringLiteral("everything"),
+         [&] {
+             CompressionSettings expected = defaultsOver(own);
+             expected.metadata = own.metadata;
+             return expected;
+         }(),
+         std::nullopt},
+        {"the last recipe", QStringLiteral("last"), true, std::nullopt, storedOver(last), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,15 +462,93 @@ TEST(ImageBrevixAppStart, TheBatchStartsAsItsPresetMakesItAndTheRailNamesIt)
             assembly.store->setString(DefaultsKeys::startingPreset, *c.startingPreset);
         if (c.storesRecipe) {
             assembly.store->setString(DefaultsKeys::metadataKeep, QStringLiteral("everything"));
+            assembly.store->setString(DefaultsKeys::colourHandling, QStringLiteral("convertToSRGB"));
             assembly.store->setBool(DefaultsKeys::progressiveJPEG, false);
-            DropPrefs::setNaming(*assembly.store, webOverRecipe.naming);
+            DropPrefs::setNaming(*assembly.store, NamingRule{NamingRule::Style::prefix, QStringLiteral("x-"), {}, {}});
         }
+        if (c.metadataKeep)
+            assembly.store->setString(DefaultsKeys::metadataKeep, *c.metadataKeep);
         ImageBrevixApp app(assembly);
         app.newMainWindow();
         ASSERT_TRUE(app.launchTaskRan());
         EXPECT_EQ(app.model().settings(), c.expected);
         EXPECT_EQ(app.model().presets().selectedPresetID(), c.named);
         EXPECT_TRUE(waitFor([&] { return resultOf(app.model().engine()->currentSettings()) == c.expected; }));
+        // The stored value is read, never repaired.
+        if (c.metadataKeep)
+            EXPECT_EQ(assembly.store->stringValue(DefaultsKeys::metadataKeep), c.metadataKeep);
+    }
+    FinderService::resetForTesting();
+}
+
+// The rail's name is the name of the batch settings, and the next start gives the same name: the
+// same settings again, or the last settings with Settings' recipe defaults folded over them,
+// which no built-in preset counts.
+TEST(ImageBrevixAppStart, TheRailNamesTheBatchAlikeBeforeAQuitAndAfterTheNextStart)
+{
+    using Edit = std::function<void(AppModel&, DefaultsStore&)>;
+    const auto choose = [](const char* id) {
+        return [id](AppModel& m) { m.presets().applyPreset(*Preset::withID(QString::fromLatin1(id))); };
+    };
+    // A file-name choice is remembered as the rail remembers it: as the next batches' naming.
+    const auto naming = [](NamingRule rule) {
+        return [rule](AppModel& m, DefaultsStore& store) {
+            m.editSettings([&rule](CompressionSettings& s) { s.naming = rule; });
+            DropPrefs::setNaming(store, rule);
+        };
+    };
+    const NamingRule original{NamingRule::Style::original, QStringLiteral("-web"), {}, {}};
+    const NamingRule prefix{NamingRule::Style::prefix, QStringLiteral("p-"), {}, {}};
+    struct Case
+    {
+        const char* name;
+        QString startingPreset;
+        Edit edit;
+        std::optional<QString> named;
+        bool sameSettings; // false: the fold gives back Settings' metadata and colour
+    };
+    const QList<Case> cases{
+        {"nothing changed", QStringLiteral("web"), [](AppModel&, DefaultsStore&) {}, QStringLiteral("web"), true},
+        {"file name original", QStringLiteral("web"), naming(original), QStringLiteral("web"), true},
+        {"hero chosen, the last kept", QStringLiteral("last"), [choose](AppModel& m, DefaultsStore&) { choose("hero")(m); },
+         QStringLiteral("hero"), false},
+        {"web and a prefix, the last kept", QStringLiteral("last"),
+         [choose, naming, prefix](AppModel& m, DefaultsStore& store) {
+             choose("web")(m);
+             naming(prefix)(m, store);
+         },
+         QStringLiteral("web"), false},
+        {"hero by hand, the last kept", QStringLiteral("last"),
+         [choose](AppModel& m, DefaultsStore&) {
+             choose("hero")(m);
+             m.settingsEditing().setQuality(0.52);
+         },
+         std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = std::make_shared<MemoryDefaultsStore>();
+        store->setString(DefaultsKeys::startingPreset, c.startingPreset);
+        CompressionSettings before;
+        std::optional<QString> namedBefore;
+        {
+            FinderService::resetForTesting();
+            AppTestAssembly assembly;
+            assembly.store = store;
+            ImageBrevixApp app(assembly);
+            app.newMainWindow();
+            c.edit(app.model(), *store);
+            before = app.model().settings();
+            namedBefore = app.model().presets().selectedPresetID();
+        }
+        FinderService::resetForTesting();
+        AppTestAssembly assembly;
+        assembly.store = store;
+        ImageBrevixApp app(assembly);
+        app.newMainWindow();
+        EXPECT_EQ(namedBefore, c.named);
+        EXPECT_EQ(app.model().presets().selectedPresetID(), namedBefore);
+        EXPECT_EQ(app.model().settings() == before, c.sameSettings);
     }
     FinderService::resetForTesting();
 }

@@ -4,9 +4,7 @@
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "FileDialogs.h"
 
-#include "BrevixCore/Input/ShortcutRun.h"
 #include "BrevixCore/Presets/PresetFile.h"
-#include "Platform/Defaults/DefaultsKeys.h"
 
 #include <QSignalSpy>
 
@@ -95,67 +93,121 @@ protected:
     }
 };
 
-TEST_F(AppModelPresetsTest, ABuiltInPresetGivesTheCommandLinesSettingsWhateverCameBefore)
+TEST_F(AppModelPresetsTest, ABuiltInPresetChosenAfterAnyOtherIsItsOwnSettingsAndIsNamed)
 {
-    for (const QString before : {"web", "retina", "email", "archive", "ig-portrait"}) {
+    for (const QString before : {"web", "retina", "ig-portrait", "lossless", "client"}) {
         for (const Preset& preset : Preset::builtIn()) {
             SCOPED_TRACE((before + " then " + preset.id).toStdString());
             model->applySettings(CompressionSettings());
             model->presets().applyPreset(*Preset::withID(before));
+            const ColourHandling colourBefore = model->settings().colour;
             model->presets().applyPreset(preset);
-            EXPECT_EQ(model->settings().ignoringNames(), ShortcutRun::presetSettings(preset.id)->ignoringNames());
             EXPECT_EQ(model->presets().selectedPresetID(), preset.id);
+            EXPECT_EQ(model->presets().lastAppliedPresetID(), preset.id);
+            // What the row leaves alone is the default, not what came before (Lossless keeps no
+            // quality of JPEG's, Web no box of Instagram's); the colour, a recipe default, is the
+            // batch's where the row does not write it (the two Email presets).
+            CompressionSettings own = preset.settings();
+            if (preset.id.startsWith(QStringLiteral("email")))
+                own.colour = colourBefore;
+            EXPECT_EQ(model->settings().ignoringNames(), own.ignoringNames());
         }
     }
     // A row that names no files keeps the batch's naming: Retina's "@2x" stays under Web.
-    EXPECT_EQ(model->settings().naming.affix, "-web");
     model->presets().applyPreset(*Preset::withID("retina"));
     model->presets().applyPreset(*Preset::withID("web"));
     EXPECT_EQ(model->settings().naming.affix, "@2x");
     EXPECT_EQ(model->presets().selectedPresetID(), "web");
-}
-
-TEST_F(AppModelPresetsTest, ABuiltInPresetKeepsWhatNoRowWritesAndIsNamedOnlyWhileItIsInForce)
-{
-    CompressionSettings start;
-    start.progressiveJPEG = false;
-    start.watermark = Watermark::starter(Watermark::Kind::text);
-    model->applySettings(start);
-    const Preset web = *Preset::withID("web");
-    CompressionSettings expected = start;
-    web.apply(expected);
-
-    // The watermark and the progressive switch stay: a file the command line's Web would not make.
-    model->presets().applyPreset(web);
-    EXPECT_EQ(model->settings(), expected);
-    EXPECT_FALSE(model->presets().selectedPresetID());
-    EXPECT_EQ(model->presets().lastAppliedPresetID(), web.id);
-    EXPECT_EQ(model->settingsEditing().qualityBaselineSettings(), expected);
-    EXPECT_FALSE(model->presets().applyingPreset());
     EXPECT_FALSE(model->undoing().canUndo());
-    EXPECT_EQ(engineSettings(), expected);
-
-    // Without them it is Web, until the next edit.
-    model->applySettings(CompressionSettings());
-    model->presets().applyPreset(web);
-    EXPECT_EQ(model->presets().selectedPresetID(), web.id);
-    model->settingsEditing().setQuality(0.33);
-    EXPECT_FALSE(model->presets().selectedPresetID());
-    EXPECT_EQ(model->presets().lastAppliedPresetID(), web.id);
+    EXPECT_EQ(engineSettings(), model->settings());
+    EXPECT_EQ(model->settingsEditing().qualityBaselineSettings(), model->settings());
     // A built-in preset is no user preset: nothing to update or export.
+    model->settingsEditing().setQuality(0.33);
     EXPECT_FALSE(model->presets().modifiedCustomPreset());
     EXPECT_FALSE(model->presets().lastAppliedCustomPreset());
+}
 
-    // The starting settings follow the recipe defaults of the preferences.
-    defaults->setBool(DefaultsKeys::progressiveJPEG, false);
-    model->applySettings(start);
-    model->presets().applyPreset(web);
-    EXPECT_FALSE(model->presets().selectedPresetID()); // the watermark still
-    CompressionSettings plain = start;
-    plain.watermark.reset();
-    model->applySettings(plain);
-    model->presets().applyPreset(web);
-    EXPECT_EQ(model->presets().selectedPresetID(), web.id);
+// The rail's name over a run of edits: a function of the settings alone. File names and the
+// recipe defaults never make a built-in preset "Custom"; what the preset carries does, until it
+// is put back (by hand or by undo). A user preset carries its recipe defaults too.
+TEST_F(AppModelPresetsTest, TheNameInForceFollowsTheSettingsThroughEveryEdit)
+{
+    using Edit = std::function<void(AppModel&)>;
+    const auto edit = [](std::function<void(CompressionSettings&)> change) -> Edit {
+        return [change](AppModel& m) { m.editSettings(change); };
+    };
+    CompressionSettings mine = Preset::withID("hero")->settings();
+    mine.metadata = MetadataPolicy{true, true, true};
+    mine.naming = NamingRule{NamingRule::Style::prefix, QStringLiteral("x-"), {}, {}};
+    model->presets().savePreset(std::nullopt, QStringLiteral("Mine"), mine);
+    const QString mineID = preset(2).id;
+
+    struct Step
+    {
+        const char* what;
+        Edit change;
+        std::optional<QString> named;
+    };
+    const QList<Step> steps{
+        {"web chosen", [](AppModel& m) { m.presets().applyPreset(*Preset::withID("web")); }, "web"},
+        {"file name original", edit([](CompressionSettings& s) { s.setKeepOriginalName(true); }), "web"},
+        {"a prefix", edit([](CompressionSettings& s) { s.naming = NamingRule{NamingRule::Style::prefix, "a-", {}, {}}; }), "web"},
+        {"everything kept", edit([](CompressionSettings& s) { s.metadata = MetadataPolicy{true, true, true}; }), "web"},
+        {"metadata stripped", edit([](CompressionSettings& s) { s.setStripMetadata(true); }), "web"},
+        {"own profile", edit([](CompressionSettings& s) { s.colour = ColourHandling::keepOriginalProfile; }), "web"},
+        {"baseline scans, 4:4:4, no sharpening",
+         edit([](CompressionSettings& s) {
+             s.progressiveJPEG = false;
+             s.chromaSubsampling = ChromaSubsampling::full;
+             s.sharpenAfterResize = false;
+             s.reducePNGColours = false;
+         }),
+         "web"},
+        {"quality 80", [](AppModel& m) { m.settingsEditing().setQuality(0.8); }, std::nullopt},
+        {"undone", [](AppModel& m) { m.undoing().undoManager()->undo(); }, "web"},
+        {"a watermark", edit([](CompressionSettings& s) { s.watermark = Watermark::starter(Watermark::Kind::text); }), std::nullopt},
+        {"no watermark", edit([](CompressionSettings& s) { s.watermark.reset(); }), "web"},
+        {"thorough effort", [](AppModel& m) { m.settingsEditing().setEffort(EncoderEffort::thorough); }, std::nullopt},
+        {"hero chosen", [](AppModel& m) { m.presets().applyPreset(*Preset::withID("hero")); }, std::nullopt}, // the effort still
+        {"balanced effort", [](AppModel& m) { m.settingsEditing().setEffort(EncoderEffort::balanced); }, "hero"},
+        {"mine chosen", [mineID](AppModel& m) { m.presets().applyCustomPreset(m.presets().customPresets().at(2)); }, mineID},
+        {"a suffix", edit([](CompressionSettings& s) { s.naming = NamingRule{NamingRule::Style::suffix, "-b", {}, {}}; }), mineID},
+        {"all but location", edit([](CompressionSettings& s) { s.metadata = MetadataPolicy{true, true, false}; }), "hero"},
+        {"everything again", edit([](CompressionSettings& s) { s.metadata = MetadataPolicy{true, true, true}; }), mineID},
+        {"own profile", edit([](CompressionSettings& s) { s.colour = ColourHandling::keepOriginalProfile; }), "hero"},
+    };
+    for (const Step& step : steps) {
+        step.change(*model);
+        EXPECT_EQ(model->presets().selectedPresetID(), step.named) << step.what;
+    }
+    // The user's presets count too: a preset saved with these very settings is named at once
+    // (saved presets before built-in ones), and named no more once it is deleted.
+    model->presets().savePreset(std::nullopt, QStringLiteral("Hero mine"), model->settings());
+    EXPECT_EQ(model->presets().selectedPresetID(), preset(3).id);
+    model->presets().deletePreset(preset(3).id, std::nullopt);
+    EXPECT_EQ(model->presets().selectedPresetID(), "hero");
+}
+
+// Saved in the editor, the preset in force takes other settings while the batch keeps its own:
+// the rail says "Custom" (with Update, as after any change), never the preset's name over
+// settings that are no longer the preset's.
+TEST_F(AppModelPresetsTest, SavingThePresetInForceInTheEditorLeavesTheBatchAndTheRailSaysCustom)
+{
+    model->presets().applyCustomPreset(preset(1));
+    ASSERT_EQ(model->presets().selectedPresetID(), "P2");
+    QSignalSpy settingsChanged(model.get(), &AppModel::settingsChanged);
+
+    model->presets().savePreset(QStringLiteral("P2"), QStringLiteral("Print"), withQuality(0.7));
+    EXPECT_EQ(settingsChanged.count(), 0);
+    EXPECT_EQ(model->settings(), withQuality(0.9));
+    EXPECT_FALSE(model->presets().selectedPresetID());
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), "P2");
+    ASSERT_TRUE(model->presets().modifiedCustomPreset());
+    EXPECT_FALSE(model->undoing().canUndo());
+    // Chosen again, it is the batch's.
+    model->presets().applyCustomPreset(preset(1));
+    EXPECT_EQ(model->settings().quality, 0.7);
+    EXPECT_EQ(model->presets().selectedPresetID(), "P2");
 }
 
 TEST_F(AppModelPresetsTest, AUserPresetEqualToTheSettingsTellsNoObserverButIsStillApplied)
@@ -192,11 +244,12 @@ TEST_F(AppModelPresetsTest, AnEditedUserPresetIsOfferedForUpdateUntilUpdatedOrEd
     EXPECT_EQ(presets->stored, model->presets().customPresets());
     EXPECT_EQ(model->settingsEditing().qualityBaselineSettings().quality, 0.7);
 
-    // Back to the preset's value by hand: nothing to update, and no preset is selected.
+    // Back to the preset's value by hand: nothing to update, and the preset is named again.
     model->settingsEditing().setQuality(0.2);
+    EXPECT_EQ(model->presets().modifiedCustomPreset()->id, "P1");
     model->settingsEditing().setQuality(0.7);
     EXPECT_FALSE(model->presets().modifiedCustomPreset());
-    EXPECT_FALSE(model->presets().selectedPresetID());
+    EXPECT_EQ(model->presets().selectedPresetID(), "P1");
     model->presets().updatePreset();
     EXPECT_EQ(presets->saves, savesBefore + 1);
 }
@@ -246,7 +299,8 @@ TEST_F(AppModelPresetsTest, TheEditorSavesUnderAnyNameButNeverABlankOne)
     EXPECT_NE(preset(2).id, "gone");
     EXPECT_EQ(preset(3).name, "Fresher");
     EXPECT_EQ(presets->stored, model->presets().customPresets());
-    // The batch and the preset state are the editor's business no more than before.
+    // The batch and the preset state are the editor's business no more than before; the editor's
+    // presets hold quality 25, not the batch's 60.
     EXPECT_EQ(model->settings(), CompressionSettings());
     EXPECT_FALSE(model->presets().selectedPresetID());
     EXPECT_FALSE(model->presets().lastAppliedPresetID());
@@ -305,10 +359,8 @@ TEST_F(AppModelPresetsTest, ABuiltInReplacementGivesTheDefaultsWithThatPresetApp
     watched->loaded.folders = {folderWith(dir.filePath("a"), preset(1).settings)};
     const Preset builtIn = Preset::builtIn().last();
     model->presets().deletePreset(QStringLiteral("P2"), builtIn.id);
-    CompressionSettings expected;
-    builtIn.apply(expected);
     ASSERT_EQ(watched->saves.size(), 1);
-    EXPECT_EQ(watched->saves.first().first().settings, expected);
+    EXPECT_EQ(watched->saves.first().first().settings, builtIn.settings());
 }
 
 TEST_F(AppModelPresetsTest, DeletingWithoutAUsableReplacementLeavesTheFoldersAlone)
@@ -380,8 +432,9 @@ TEST_F(AppModelPresetsTest, ImportsAreReadAwayFromTheWindowAndAddedInTurn)
     const QFuture<std::optional<QString>> refused = model->presets().importPreset(hostile);
     const QFuture<std::optional<QString>> first =
             model->presets().importPreset(presetFile("1.brevixpreset", named(QStringLiteral("First"))));
-    const QFuture<std::optional<QString>> second =
-            model->presets().importPreset(presetFile("2.brevixpreset", named(QStringLiteral("Second"))));
+    CustomPreset secondFile = named(QStringLiteral("Second"));
+    secondFile.settings.quality = 0.33;
+    const QFuture<std::optional<QString>> second = model->presets().importPreset(presetFile("2.brevixpreset", secondFile));
     EXPECT_FALSE(refused.isFinished()) << "the call returns before the file is dealt with";
     EXPECT_EQ(model->presets().customPresets().size(), 2);
 

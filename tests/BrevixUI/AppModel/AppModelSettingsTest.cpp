@@ -288,17 +288,18 @@ TEST_F(AppModelSettingsTest, EffectiveSettingsFollowTheCropOutputRow)
     EXPECT_FALSE(over->outputRows().effectiveBox(item));
 }
 
-TEST_F(AppModelSettingsTest, EveryChangeForgetsThePresetUnlessOneIsBeingApplied)
+TEST_F(AppModelSettingsTest, EveryChangeNamesThePresetTheSettingsAre)
 {
     QSignalSpy snapshotChanged(model.get(), &AppModel::snapshotChanged);
     model->presets().setSelectedPresetID(QStringLiteral("web"));
-    model->presets().setApplyingPreset(true);
     model->applySettings(shaped(SizeShape::square));
-    EXPECT_EQ(model->presets().selectedPresetID(), "web");
-    model->presets().setApplyingPreset(false);
-    model->applySettings(model->settings()); // an equal value still counts as a change
     EXPECT_FALSE(model->presets().selectedPresetID());
-    EXPECT_EQ(snapshotChanged.count(), 2);
+    model->applySettings(Preset::withID(QStringLiteral("ig-square"))->settings());
+    EXPECT_EQ(model->presets().selectedPresetID(), "ig-square");
+    model->presets().setSelectedPresetID(std::nullopt);
+    model->applySettings(model->settings()); // an equal value still counts as a change
+    EXPECT_EQ(model->presets().selectedPresetID(), "ig-square");
+    EXPECT_EQ(snapshotChanged.count(), 3);
 }
 
 } // namespace

@@ -67,43 +67,23 @@ TEST(DropPrefs, StartingRecipeByStartingPreset)
         MemoryDefaultsStore store;
         store.setString("startingPreset", row.startingPreset);
         EXPECT_EQ(DropPrefs::startingRecipe(store, row.presets), row.expected) << row.startingPreset;
-        // The preset named is the one the settings came from; none where they are the defaults.
-        const std::optional<QString> named = DropPrefs::startingPresetID(store, row.presets);
-        EXPECT_EQ(named.has_value(), row.expected != CompressionSettings()) << row.startingPreset;
-        if (named)
-            EXPECT_EQ(*named, QString::fromLatin1(row.startingPreset));
     }
-    EXPECT_EQ(DropPrefs::startingPresetID(MemoryDefaultsStore(), {}), "web");
     withLast.setString("startingPreset", "last");
     EXPECT_EQ(DropPrefs::startingRecipe(withLast, { mine }), lastUsed);
-    EXPECT_FALSE(DropPrefs::startingPresetID(withLast, { mine }));
 }
 
-TEST(DropPrefs, ABuiltInStartingPresetIsItsRowOverTheRecipeDefaults)
+// The recipe defaults are folded in at launch, over whichever settings this gives: a built-in
+// starting preset is its own settings here, whatever the preferences say of metadata or colour.
+TEST(DropPrefs, ABuiltInStartingPresetIsThePresetsOwnSettings)
 {
     MemoryDefaultsStore store;
-    EXPECT_EQ(DropPrefs::startingSettings(store), CompressionSettings());
     store.setString("metadataKeep", "everything");
-    store.setString("colourHandling", "convertToSRGB");
-    store.setString("chromaSubsampling", "4:4:4");
+    store.setString("colourHandling", "keepOriginalProfile");
     store.setBool("progressiveJPEG", false);
-    DropPrefs::setNaming(store, NamingRule { NamingRule::Style::prefix, "x-", {}, {} });
-    const CompressionSettings start = DropPrefs::startingSettings(store);
-    EXPECT_EQ(start.metadata, (MetadataPolicy { true, true, true }));
-    EXPECT_EQ(start.colour, ColourHandling::convertToSRGB);
-    EXPECT_EQ(start.chromaSubsampling, ChromaSubsampling::full);
-    EXPECT_FALSE(start.progressiveJPEG);
-    EXPECT_EQ(start.naming.affix, "x-");
-
-    // Email writes the metadata and leaves the colour: the row wins, the preferences fill in.
-    store.setString("startingPreset", "email");
-    const CompressionSettings email = DropPrefs::startingRecipe(store, {});
-    EXPECT_TRUE(email.metadata.keepsNothing());
-    EXPECT_EQ(email.colour, ColourHandling::convertToSRGB);
-    EXPECT_EQ(email.chromaSubsampling, ChromaSubsampling::full);
-    EXPECT_FALSE(email.progressiveJPEG);
-    EXPECT_EQ(email.naming, start.naming);
-    EXPECT_EQ(email.targetBytes, 1000000);
+    for (const Preset& preset : Preset::builtIn()) {
+        store.setString("startingPreset", preset.id);
+        EXPECT_EQ(DropPrefs::startingRecipe(store, {}), preset.settings()) << preset.id.toStdString();
+    }
 }
 
 TEST(DropPrefs, LastRecipeReadsWhatItCanAndNothingElse)

@@ -131,9 +131,10 @@ TEST(PresetSectionPlan, TheReplacementPicker)
     EXPECT_EQ(PresetSectionPlan::preselection({}), "web");
 
     const QStringList menu = texts(PresetSectionPlan::replacementMenu(others));
-    EXPECT_EQ(menu.mid(0, 6), (QStringList{"# Your presets", "Client", "---", "# Web", "Web", "Web"}));
+    EXPECT_EQ(menu.mid(0, 6),
+              (QStringList{"# Your presets", "Client", "---", "# Web", "Web · JPEG 75, max 2560 px", "Web · WebP 80"}));
     EXPECT_FALSE(menu.contains("Custom"));
     EXPECT_FALSE(menu.contains("Portfolio"));
-    EXPECT_TRUE(menu.contains("Real estate (MLS)"));
+    EXPECT_TRUE(menu.contains("Real estate (MLS) · 2048 px · under 2 MB"));
     EXPECT_EQ(texts(PresetSectionPlan::replacementMenu({})).first(), "# Web");
 }

@@ -68,7 +68,7 @@ class PresetSectionTest : public QueueFixture
 {
 protected:
     std::shared_ptr<ListedWatchStore> folders = std::make_shared<ListedWatchStore>();
-    const CustomPreset portfolio{QStringLiteral("P"), QStringLiteral("Portfolio JPEG"), withQuality(0.6), QStringLiteral("1.0")};
+    const CustomPreset portfolio{QStringLiteral("P"), QStringLiteral("Portfolio JPEG"), withQuality(0.65), QStringLiteral("1.0")};
     const CustomPreset client{QStringLiteral("C"), QStringLiteral("Client"), withQuality(0.7), QStringLiteral("1.0")};
     QStringList opened;
     QList<PresetDeleteConfirmation> asked;
@@ -106,17 +106,18 @@ TEST_F(PresetSectionTest, TheMenuAndUpdateFollowPresetsAndHandEdits)
     EXPECT_EQ(section.menuButton()->title(), "Custom");
     EXPECT_FALSE(section.updateButton()->isVisibleTo(section.accessory()));
 
-    // A user preset, then an edit: Update; editing back hides it with the menu still "Custom".
+    // A user preset, then an edit: "Custom" and Update; editing back names the preset again.
     section.pills()->doChoiceAction(0, QString()); // not an action: nothing
     section.choose(portfolio.id);
     model->settingsEditing().setQuality(0.9);
     section.syncNow();
+    EXPECT_EQ(section.menuButton()->title(), "Custom");
     EXPECT_TRUE(section.updateButton()->isVisibleTo(section.accessory()));
     EXPECT_EQ(section.updateButton()->objectName(), "rail.preset.update");
-    model->settingsEditing().setQuality(0.6);
+    model->settingsEditing().setQuality(0.65);
     section.syncNow();
     EXPECT_FALSE(section.updateButton()->isVisibleTo(section.accessory()));
-    EXPECT_EQ(section.menuButton()->title(), "Custom");
+    EXPECT_EQ(section.menuButton()->title(), "Portfolio JPEG");
 
     model->settingsEditing().setQuality(0.8);
     section.syncNow();
@@ -228,7 +229,7 @@ TEST_F(PresetSectionTest, DeletingAPresetThatWatchFoldersUseCanSwitchThemToABuil
     EXPECT_EQ(section.replacing(), portfolio);
     EXPECT_EQ(picker->heading(), "Switch the folder to");
     EXPECT_EQ(picker->choice(), "web"); // no other user preset
-    EXPECT_EQ(picker->menuButton()->title(), "Web");
+    EXPECT_EQ(picker->menuButton()->title(), "Web · JPEG 75, max 2560 px");
     EXPECT_EQ(entry(picker->menuButton()->menu(), QStringLiteral("Custom")), nullptr);
 
     // Escape deletes nothing.

@@ -27,11 +27,12 @@ Watermark textMark(const QString& text)
 
 }
 
-TEST(RailSampleModel, NeutralFieldsLeaveWebLastAppliedButNotSelected)
+TEST(RailSampleModel, NeutralFieldsLeaveWebLastAppliedAndTheBatchTheFirstSavedPreset)
 {
     MemoryDefaultsStore store;
     const std::unique_ptr<AppModel> model = RailProof().makeModel(store);
-    EXPECT_EQ(model->presets().selectedPresetID(), std::nullopt);
+    // The two saved presets hold the batch's very settings: the rail names the first of them.
+    EXPECT_EQ(model->presets().selectedPresetID(), model->presets().customPresets().value(0).id);
     EXPECT_EQ(model->presets().lastAppliedPresetID(), QStringLiteral("web"));
     const CompressionSettings& settings = model->settings();
     EXPECT_EQ(settings.format, OutputFormat::jpeg);

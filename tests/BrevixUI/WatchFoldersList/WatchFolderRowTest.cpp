@@ -131,10 +131,11 @@ TEST_F(WatchFolderRowTest, ThePresetMenuChoosesEachWebOnItsOwnAndCustomWritesNot
     emit menu->activated(menu->currentIndex());
     EXPECT_TRUE(written.isEmpty());
 
-    // The k-th entry reading "Web", found afresh: the menu changes once "Custom" goes.
+    // The k-th Web preset, found afresh: the menu changes once "Custom" goes.
     const auto webEntry = [menu](int k) {
         for (int i = 0; i < menu->count(); ++i) {
-            if (menu->itemText(i) == QLatin1String("Web") && !menu->itemData(i).toString().isEmpty() && k-- == 0)
+            if (menu->itemText(i).startsWith(QStringLiteral("Web · ")) && !menu->itemData(i).toString().isEmpty()
+                && k-- == 0)
                 return i;
         }
         return -1;

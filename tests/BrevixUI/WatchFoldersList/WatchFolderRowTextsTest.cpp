@@ -55,15 +55,16 @@ TEST(WatchFolderRowTextsTest, TheMenuShowsCustomOnlyWhenChosenAndYourPresetsOnly
         EXPECT_NE(entry.title, QStringLiteral("Your presets"));
     }
     QStringList headings;
-    int webEntries = 0;
+    QStringList webEntries;
     for (const MenuEntry& entry : plain) {
         if (entry.isHeading)
             headings << entry.title;
-        else if (entry.title == QLatin1String("Web"))
-            ++webEntries;
+        else if (entry.title.startsWith(QLatin1String("Web")))
+            webEntries << entry.title;
     }
     EXPECT_EQ(headings, (QStringList{"Web", "Social", "Sending", "Keep quality"}));
-    EXPECT_EQ(webEntries, 2);
+    // The two Web presets read apart, as in the rail's menu.
+    EXPECT_EQ(webEntries, (QStringList{"Web · JPEG 75, max 2560 px", "Web · WebP 80"}));
 
     const QList<MenuEntry> custom =
         presetMenu(customID, {saved(QStringLiteral("A"), QStringLiteral("<b>Mine</b>"), CompressionSettings{})});
@@ -81,7 +82,7 @@ TEST(WatchFolderRowTextsTest, ChoosingAPresetReplacesTheWholeSettingsAndCustomCh
     EXPECT_FALSE(choosingPreset(original, customID, {}));
     EXPECT_FALSE(choosingPreset(original, QStringLiteral("no-such-preset"), {}));
 
-    // Each of the two entries reading "Web" chooses its own preset.
+    // Each of the two Web presets chooses its own.
     for (const QString& id : {QStringLiteral("web"), QStringLiteral("web-webp")}) {
         const std::optional<WatchFolder> chosen = choosingPreset(original, id, {});
         ASSERT_TRUE(chosen);
