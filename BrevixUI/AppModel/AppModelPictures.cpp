@@ -361,7 +361,7 @@ void AppModelPictures::performBlockAction(Trouble::Action action, int id)
             model().m_services.fileReveal->reveal({picture->sourceURL});
         return;
     case Trouble::Action::chooseAnotherFolder:
-        model().saving().performTroubleAction(action);
+        model().saving().saveElsewhere(id);
         return;
     }
 }

@@ -24,6 +24,7 @@
 #include "Platform/Threads/ThenOn.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPromise>
 #include <QTimer>
@@ -61,12 +62,14 @@ QString actionName(const AppModelSaving::PrimaryAction& action)
     return QStringLiteral("nothing");
 }
 
-// What a save did, as one line; none when it did nothing worth a word.
-std::optional<QString> saveNotice(const SaveOutcome& outcome)
+// What a save did, as one line; none when it did nothing worth a word. With `into`, the files
+// written are said to have gone into that folder.
+std::optional<QString> saveNotice(const SaveOutcome& outcome, const std::optional<QString>& into)
 {
     QStringList parts;
     if (outcome.written >= 1)
-        parts.append(QStringLiteral("Saved ") + countedNoun(outcome.written, QStringLiteral("file")));
+        parts.append(QStringLiteral("Saved ") + countedNoun(outcome.written, QStringLiteral("file"))
+                     + (into ? QStringLiteral(" into ") + FilePaths::lastComponent(*into) : QString()));
     if (const int kept = outcome.keptOriginal - outcome.keptAnimated; kept > 0)
         parts.append(QStringLiteral("kept ") + countedNoun(kept, QStringLiteral("original")) + QStringLiteral(" (already smallest)"));
     if (outcome.keptAnimated > 0)
@@ -312,7 +315,7 @@ QFuture<SaveOutcome> AppModelSaving::saveResults(const std::optional<QSet<int>>&
     return promise->future();
 }
 
-void AppModelSaving::reportSave(const SaveOutcome& outcome)
+void AppModelSaving::reportSave(const SaveOutcome& outcome, const std::optional<QString>& into)
 {
     MainThread::require("AppModelSaving::reportSave");
     if (const std::optional<Trouble> trouble = outcome.trouble())
@@ -321,7 +324,7 @@ void AppModelSaving::reportSave(const SaveOutcome& outcome)
         model().post(QStringLiteral("Nothing to save. These images are already saved."));
         return;
     }
-    model().post(saveNotice(outcome));
+    model().post(saveNotice(outcome, into));
 }
 
 bool AppModelSaving::refuseWatchFolderDestination(const QString& folder)
@@ -362,17 +365,52 @@ std::optional<QString> AppModelSaving::chooseSaveLocation()
         model().m_services.dialogs->chooseSaveFolder(SaveLocation::refreshedURL(store), ticked);
     if (!choice || choice->path.isEmpty())
         return std::nullopt;
-    store.setString(QStringLiteral("saveLocationPath"), choice->path);
-    const std::optional<QByteArray> bookmark = SecurityScope::bookmark(choice->path);
+    storeSaveLocation(*choice);
+    return choice->path;
+}
+
+void AppModelSaving::storeSaveLocation(const ModelDialogs::FolderChoice& choice)
+{
+    DefaultsStore& store = model().defaults();
+    store.setString(QStringLiteral("saveLocationPath"), choice.path);
+    const std::optional<QByteArray> bookmark = SecurityScope::bookmark(choice.path);
     if (bookmark)
         store.setData(QStringLiteral("saveLocationBookmark"), *bookmark);
-    else if (choice->alwaysSaveHere)
+    else if (choice.alwaysSaveHere)
         store.remove(QStringLiteral("saveLocationBookmark"));
     // Unticked means ask next time, starting in this folder: a mode left at "fixed" (its folder
     // gone, hence this panel) would save every later batch here without a word.
     store.setString(QStringLiteral("saveLocationMode"),
-                    choice->alwaysSaveHere ? QStringLiteral("fixed") : QStringLiteral("ask"));
-    return choice->path;
+                    choice.alwaysSaveHere ? QStringLiteral("fixed") : QStringLiteral("ask"));
+}
+
+void AppModelSaving::saveElsewhere(int id)
+{
+    MainThread::require("AppModelSaving::saveElsewhere");
+    // On the next turn, so that the block's press ends before the modal panel opens.
+    QTimer::singleShot(0, this, [this, id] {
+        const std::optional<BatchItem> picture = model().item(id);
+        if (!picture || !picture->saveFailure || !model().m_services.dialogs)
+            return;
+        // Where it failed, unless that folder has gone since; then where saves start.
+        const QString failedIn = picture->saveFailure->folder;
+        const std::optional<QString> start =
+            QFileInfo(failedIn).isDir() ? std::optional<QString>(failedIn) : SaveLocation::refreshedURL(model().defaults());
+        const std::optional<ModelDialogs::FolderChoice> choice = model().m_services.dialogs->chooseSaveFolder(start, false);
+        if (!choice || choice->path.isEmpty())
+            return;
+        if (choice->alwaysSaveHere)
+            storeSaveLocation(*choice);
+        RecentDestinations::record(choice->path, model().defaults(), QDateTime::currentDateTimeUtc());
+        if (!refuseWatchFolderDestination(choice->path))
+            return;
+        // Read after the panel: a picture removed or saved meanwhile is not saved again.
+        const std::optional<BatchItem> still = model().item(id);
+        if (!still || !still->saveFailure)
+            return;
+        ThenOn::then(saveResults(QSet<int>{id}, choice->path), this,
+                     [this, folder = choice->path](const SaveOutcome& outcome) { reportSave(outcome, folder); });
+    });
 }
 
 QList<std::pair<QString, QSet<int>>> AppModelSaving::unsavedByFolder() const

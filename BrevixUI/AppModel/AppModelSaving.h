@@ -6,6 +6,7 @@
 
 #include "BrevixUI/AppModel/AppModelArea.h"
 #include "BrevixUI/AppModel/AppModelTypes.h"
+#include "BrevixUI/AppModel/ModelDialogs.h"
 
 #include "BrevixCore/Batch/BatchItem.h"
 #include "BrevixCore/Engine/SaveOutcome.h"
@@ -55,13 +56,15 @@ public:
     // Holds access to the folder for this save alone while the engine saves, then records the
     // batch in the history.
     QFuture<SaveOutcome> saveResults(const std::optional<QSet<int>>& ids, const QString& folder);
-    // Trouble for failures, and one notice line of what the save did.
-    void reportSave(const SaveOutcome& outcome);
+    // Trouble for failures, and one notice line of what the save did; with `into`, the line says
+    // which folder the files went to.
+    void reportSave(const SaveOutcome& outcome, const std::optional<QString>& into = std::nullopt);
     // False, after posting why, when the folder is watched or lies inside a watched one.
     bool refuseWatchFolderDestination(const QString& folder);
-    // An action of the trouble banner or of a picture's failure block. "Choose another folder…"
+    // An action of the trouble banner, which speaks for the whole save. "Choose another folder…"
     // asks for a folder with the save panel and saves there the pictures whose save failed; "Try
-    // the rest" and "Try again" save them again where they failed, and retry failed pictures.
+    // the rest" and "Try again" save them again where they failed, and retry failed pictures. (A
+    // picture's failure block acts for that picture alone: AppModelPictures::performBlockAction.)
     void performTroubleAction(Trouble::Action action);
     // Shows the pictures' saved files (their sources when never saved) in the file manager.
     void revealInFinder(const QList<BatchItem>& items);
@@ -73,6 +76,12 @@ public:
     // The folder panel with its "Always save here" box; writes "saveLocationPath",
     // "saveLocationBookmark" and "saveLocationMode": "fixed" when ticked, "ask" when not.
     std::optional<QString> chooseSaveLocation();
+    // One picture's "Choose another folder…", on the next turn: the folder panel, opened where the
+    // picture's save failed while that folder is there, with "Always save here" unticked; the
+    // picture alone is saved into the folder chosen (the other failed saves stay where they
+    // are) and the notice names the folder. A rescue of one picture changes no preference: only
+    // a ticked box makes the folder the fixed one, as the panel of a save does.
+    void saveElsewhere(int id);
 
     // Stored properties; the writers tell observers only of a real change, except that every
     // assignment of the closure is one.
@@ -99,6 +108,9 @@ private:
     // Saves them into a folder chosen in the save panel, or again where they failed.
     void saveUnsavedElsewhere();
     void saveUnsavedAgain();
+    // Writes the panel's choice as the save location: the folder, its bookmark, and the mode the
+    // box says.
+    void storeSaveLocation(const ModelDialogs::FolderChoice& choice);
 
     ScopedAccess m_saveScope;
     DestinationChooser m_chooseDestination = [this] { return pickDestination(); };

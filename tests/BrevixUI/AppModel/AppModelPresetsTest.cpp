@@ -447,6 +447,20 @@ TEST_F(AppModelPresetsTest, ImportsAreReadAwayFromTheWindowAndAddedInTurn)
     EXPECT_EQ(model->presets().selectedPresetID(), model->presets().customPresets()[3].id);
 }
 
+// A preset file edited by hand with a quality far out of range: held to the range on reading, so
+// the batch, the stored preset and the rail's name all hold one value.
+TEST_F(AppModelPresetsTest, AHandEditedQualityOutOfRangeIsHeldToTheRange)
+{
+    const QString path = writeFile("edited.brevixpreset", R"({"id": "X", "name": "Too good", "createdAtAppVersion": "1.0",
+                                                             "settings": {"format": "jpeg", "quality": 7}})");
+    EXPECT_FALSE(resultOf(model->presets().importPreset(path)));
+    ASSERT_EQ(model->presets().customPresets().size(), 3);
+    EXPECT_EQ(preset(2).settings.quality, 1.0);
+    EXPECT_EQ(model->settings().quality, 1.0);
+    EXPECT_EQ(engineSettings().quality, 1.0);
+    EXPECT_EQ(model->presets().selectedPresetID(), preset(2).id);
+}
+
 TEST_F(AppModelPresetsTest, TheImportCommandAsksForOneFileAndWarnsWhenItFails)
 {
     model->presets().importPresetFile(); // cancelled

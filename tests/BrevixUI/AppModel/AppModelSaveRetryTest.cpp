@@ -149,6 +149,72 @@ TEST_F(AppModelSaveRetry, ARefusedSaveIsFinishedInAnotherFolderWithoutCompressin
     EXPECT_EQ(history[0].destination, "Other");
 }
 
+// Pictures whose saves failed in two folders, one refused and one full. "Choose another folder…"
+// on a refused one's block saves that picture alone, where the user points, says where, and
+// leaves the others failed where they were; no save preference changes unless the box is ticked.
+// The folder the first failed in was deleted before the choice: the panel opens elsewhere.
+TEST_F(AppModelSaveRetry, OnePicturesOtherFolderSavesThatPictureAloneAndChangesNoPreference)
+{
+    const std::unique_ptr<AppModel> live = model();
+    ASSERT_TRUE(runBatch(*live, pictures(3)));
+    const int aqua = live->snapshot().items.at(0).id;
+    const int dune = live->snapshot().items.at(1).id;
+    const int reef = live->snapshot().items.at(2).id;
+    const auto saveInto = [&](int id, const QString& into, int error) {
+        faulty.error = error;
+        faulty.movesAllowed = faulty.moves.load();
+        live->saving().setChooseDestination([into] { return std::optional<QString>(into); });
+        live->post(std::nullopt);
+        live->saving().saveSelected({id});
+        return waitFor([&] { return live->item(id)->saveFailure.has_value() && !live->saving().isSaving(); });
+    };
+    const QString locked = folder("Locked");
+    const QString full = folder("Full");
+    ASSERT_TRUE(saveInto(aqua, locked, EACCES));
+    ASSERT_TRUE(saveInto(dune, full, ENOSPC));
+    const QString shared = folder("Shared");
+    ASSERT_TRUE(saveInto(reef, shared, EACCES));
+    faulty.movesAllowed = 1 << 30;
+    defaults->setString(QStringLiteral("saveLocationMode"), QStringLiteral("ask"));
+    const auto saveLocation = [this] {
+        return std::tuple(defaults->stringValue(QStringLiteral("saveLocationMode")),
+                          defaults->stringValue(QStringLiteral("saveLocationPath")),
+                          defaults->dataValue(QStringLiteral("saveLocationBookmark")));
+    };
+    const auto locationBefore = saveLocation();
+    ASSERT_TRUE(QDir(locked).removeRecursively());
+
+    const QString c = dir.filePath("C");
+    dialogs->answers.push_back(ModelDialogs::FolderChoice{c, false});
+    live->post(std::nullopt);
+    live->pictures().performBlockAction(Trouble::Action::chooseAnotherFolder, aqua);
+    ASSERT_TRUE(waitFor([&] { return live->notice() == "Saved 1 file into C."; }));
+    ASSERT_EQ(dialogs->panels.size(), 1);
+    EXPECT_NE(dialogs->panels.back().startFolder, locked) << "the folder it failed in is gone";
+    EXPECT_FALSE(dialogs->panels.back().alwaysSaveHere);
+    EXPECT_EQ(files(c), QStringList{"photo-0-web.jpg"});
+    EXPECT_FALSE(live->item(aqua)->saveFailure);
+    ASSERT_TRUE(live->item(dune)->saveFailure);
+    EXPECT_EQ(live->item(dune)->saveFailure->folder, full);
+    EXPECT_TRUE(files(full).isEmpty());
+    // The save location is as it was; only the list of recent folders learnt of C.
+    EXPECT_EQ(saveLocation(), locationBefore);
+    EXPECT_EQ(RecentDestinations::existing(*defaults).first().path, c);
+
+    // The third one's block, its folder still there: the panel opens in it; ticked, the folder
+    // chosen becomes the fixed one.
+    const QString d = dir.filePath("D");
+    dialogs->answers.push_back(ModelDialogs::FolderChoice{d, true});
+    live->post(std::nullopt);
+    live->pictures().performBlockAction(Trouble::Action::chooseAnotherFolder, reef);
+    ASSERT_TRUE(waitFor([&] { return live->notice() == "Saved 1 file into D."; }));
+    EXPECT_EQ(dialogs->panels.back().startFolder, shared);
+    EXPECT_EQ(files(d), QStringList{"photo-2-web.jpg"});
+    EXPECT_EQ(defaults->stringValue(QStringLiteral("saveLocationPath")), d);
+    EXPECT_EQ(defaults->stringValue(QStringLiteral("saveLocationMode")), "fixed");
+    EXPECT_EQ(unsaved(*live), QSet<int>{dune});
+}
+
 TEST_F(AppModelSaveRetry, TryTheRestSavesOnlyWhatDidNotFitOnceThereIsRoom)
 {
     const std::unique_ptr<AppModel> live = model();
