@@ -1,5 +1,6 @@
 #include "BrevixUI/HistoryWindow/HistoryPlan.h"
 
+#include "BrevixCore/Batch/SavedPercent.h"
 #include "BrevixCore/Text/Bytes.h"
 #include "BrevixUI/QueueRow/SingleLine.h"
 
@@ -11,6 +12,8 @@ namespace HistoryPlan {
 
 QString Row::spoken() const
 {
+    if (saving.startsWith(QLatin1Char('+')))
+        return QStringLiteral("%1, %2, grew %3, %4").arg(files, when, saving.mid(1), bytes);
     return QStringLiteral("%1, %2, saved %3, %4").arg(files, when, saving, bytes);
 }
 
@@ -19,6 +22,20 @@ QString savingText(int percent)
     if (percent < 1)
         return QStringLiteral("0%");
     return QChar(0x2212) + QString::number(percent) + QLatin1Char('%');
+}
+
+QString savingText(qint64 original, qint64 result)
+{
+    if (const std::optional<int> grown = percentGrown(original, result); grown && *grown >= 1)
+        return grownText(*grown);
+    return savingText(SessionHistory::savedPercent(original, result));
+}
+
+QString bytesText(qint64 original, qint64 result)
+{
+    if (original >= 0 && result > original)
+        return Bytes::rounded(result - original) + QStringLiteral(" larger");
+    return Bytes::rounded(SessionHistory::savedBytes(original, result));
 }
 
 QString fileCount(qint64 files)
@@ -96,9 +113,10 @@ Plan plan(const QList<SessionHistory::Entry>& entries, const QDateTime& now, con
     if (plan.empty)
         return plan;
     const SessionHistory::Total total = SessionHistory::total(entries);
-    plan.header.saving = savingText(SessionHistory::savedPercent(total.originalBytes, total.resultBytes));
-    plan.header.line = Bytes::rounded(SessionHistory::savedBytes(total.originalBytes, total.resultBytes))
-                       + QStringLiteral(" saved · ") + fileCount(total.files);
+    plan.header.saving = savingText(total.originalBytes, total.resultBytes);
+    const bool grew = total.resultBytes > total.originalBytes;
+    plan.header.line = bytesText(total.originalBytes, total.resultBytes) + (grew ? QString() : QStringLiteral(" saved"))
+                       + QStringLiteral(" · ") + fileCount(total.files);
     for (const SessionHistory::Entry& entry : entries) {
         Row row;
         row.id = entry.id;
@@ -108,8 +126,8 @@ Plan plan(const QList<SessionHistory::Entry>& entries, const QDateTime& now, con
         const QString destination = singleLine(entry.destination);
         if (!destination.isEmpty())
             row.when += QStringLiteral(" · ") + destination;
-        row.saving = savingText(entry.savedPercent());
-        row.bytes = Bytes::rounded(entry.savedBytes());
+        row.saving = savingText(entry.originalBytes, entry.resultBytes);
+        row.bytes = bytesText(entry.originalBytes, entry.resultBytes);
         plan.rows << row;
     }
     return plan;

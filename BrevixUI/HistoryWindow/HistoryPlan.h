@@ -14,8 +14,8 @@ namespace HistoryPlan {
 
 struct Header
 {
-    QString saving; // "−70%"
-    QString line;   // "42 MB saved · 16 files"
+    QString saving; // "−70%", or "+12%" when the files grew
+    QString line;   // "42 MB saved · 16 files", or "3 MB larger · 2 files"
 };
 
 struct Row
@@ -23,8 +23,8 @@ struct Row
     QUuid id;
     QString files;  // "12 files"
     QString when;   // the date text, then " · " and the destination when there is one
-    QString saving; // "−75%"
-    QString bytes;  // "37 MB"
+    QString saving; // "−75%", or "+158%" for a save whose files grew
+    QString bytes;  // "37 MB", or "2 MB larger"
 
     // One sentence for assistive technology.
     QString spoken() const;
@@ -41,6 +41,12 @@ Plan plan(const QList<SessionHistory::Entry>& entries, const QDateTime& now, con
 
 // "−" (U+2212) and the per cent with "%" when 1 or more, else "0%".
 QString savingText(int percent);
+// What `original` bytes becoming `result` bytes saved, as the main window says it: the saving
+// (savingText), or for files that grew "+" and the per cent they grew by ("+158%"; "0%" under
+// one per cent either way).
+QString savingText(qint64 original, qint64 result);
+// The bytes saved ("37 MB"), or for files that grew the bytes added and " larger" ("2 MB larger").
+QString bytesText(qint64 original, qint64 result);
 // "1 file", "0 files", "2 files".
 QString fileCount(qint64 files);
 // Whole days from `finishedAt` to `now` under the local calendar: a time of day not yet reached

@@ -72,13 +72,46 @@ TEST(HistoryPlan, OddEntriesNeverShowANegativeSavingOrABrokenLine)
     const HistoryPlan::Plan plan = HistoryPlan::plan(entries, now);
     EXPECT_EQ(texts(plan.rows.at(0)), (QStringList{"0 files", "0%", "0 bytes"}));
     EXPECT_FALSE(plan.rows.at(0).when.contains(QString::fromUtf8(" · "))) << "no destination, no dot";
-    EXPECT_EQ(texts(plan.rows.at(1)), (QStringList{"2 files", "0%", "0 bytes"}));
+    // Grown, as the main window says it: a plus, never a saving.
+    EXPECT_EQ(texts(plan.rows.at(1)), (QStringList{"2 files", "+400%", "4 KB larger"}));
     EXPECT_TRUE(plan.rows.at(2).when.endsWith(QString::fromUtf8(" · Ex ports new")))
         << plan.rows.at(2).when.toStdString();
     // The sums stop at the limit instead of wrapping round to a negative total.
     EXPECT_EQ(plan.header.saving, QString::fromUtf8("−100%"));
     EXPECT_TRUE(plan.header.line.endsWith(QString::fromUtf8(" saved · 4 files")));
     EXPECT_FALSE(plan.header.line.startsWith(QLatin1Char('-')));
+}
+
+// A save whose files grew reads as grown, in the main window's words ("+158%", "larger"), in its
+// row and, when the whole history grew, in the total; one that grew under one per cent reads 0%.
+TEST(HistoryPlan, ASaveWhoseFilesGrewReadsAsGrown)
+{
+    struct Case
+    {
+        qint64 original;
+        qint64 result;
+        const char* saving;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {1'000'000, 2'580'000, "+158%", "2 MB larger"},
+        {1'000'000, 1'004'000, "0%", "4 KB larger"},
+        {1'000'000, 1'000'000, "0%", "0 bytes"},
+        {1'000'000, 250'000, "\u2212" "75%", "750 KB"},
+    };
+    for (const Case& c : cases) {
+        const HistoryPlan::Plan plan = HistoryPlan::plan({entry(2, c.original, c.result)}, now);
+        EXPECT_EQ(plan.rows.at(0).saving, QString::fromUtf8(c.saving)) << c.result;
+        EXPECT_EQ(plan.rows.at(0).bytes, QString::fromUtf8(c.bytes)) << c.result;
+        EXPECT_EQ(plan.header.saving, plan.rows.at(0).saving);
+    }
+    const HistoryPlan::Plan grown = HistoryPlan::plan({entry(2, 1'000'000, 2'580'000)}, now);
+    EXPECT_EQ(grown.header.line, QString::fromUtf8("2 MB larger · 2 files"));
+    EXPECT_TRUE(grown.rows.at(0).spoken().contains(QStringLiteral("grew 158%")));
+    // A grown save beside larger savings: the total is a saving.
+    const HistoryPlan::Plan mixed = HistoryPlan::plan({entry(2, 1'000'000, 2'580'000), entry(3, 9'000'000, 1'000'000)}, now);
+    EXPECT_EQ(mixed.header.saving, QString::fromUtf8("\u2212" "64%"));
+    EXPECT_EQ(mixed.rows.at(0).saving, "+158%");
 }
 
 TEST(HistoryPlan, DatesAreRelativeUnderAWeekElseTheMediumDate)
