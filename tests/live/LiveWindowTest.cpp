@@ -5,6 +5,8 @@
 
 #include "LiveDesktop.h"
 
+#include "Platform/ImageIO/ImageProperties.h"
+#include "Platform/ImageIO/ImageSource.h"
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
 
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,60 @@ TEST_F(LiveWindowTest, FilesDroppedFromAnotherProgramAreAddedAsCopiesAndSavedBes
     for (int i = 0; i < originals.size(); ++i)
         EXPECT_EQ(digest(originals[i]), digests[i]) << originals[i].toStdString() << " was changed or removed";
 
+    EXPECT_EQ(terminate(), 0);
+}
+
+// A first start (nothing stored but where to save) in the real window: a camera's photo saved
+// under the starting Web keeps the camera, the date and its own profile and drops the place, as
+// Settings' defaults say ("Keep the original profile", "All but location"). Read back through
+// the metadata library and, where it is installed, exiftool.
+TEST_F(LiveWindowTest, AFirstStartSaveKeepsWhatSettingsSays)
+{
+    startDesktop();
+    QImage image(1200, 800, QImage::Format_RGB32);
+    image.fill(QColor(40, 150, 70));
+    PictureFixtures::Metadata metadata;
+    metadata.make = QStringLiteral("Maker");
+    metadata.model = QStringLiteral("Body 7");
+    metadata.dateTimeOriginal = QStringLiteral("2023:06:01 10:00:00");
+    metadata.latitude = 48.85;
+    metadata.longitude = 2.35;
+    // The profile as written once: a fresh one would carry another creation time.
+    const QByteArray profile = PictureFixtures::displayP3Profile();
+    const QString original = PictureFixtures::write(desktop.pictures() + QStringLiteral("/camera.jpg"),
+                                                    PictureFixtures::withMetadata(PictureFixtures::jpeg(image, 92, profile), metadata));
+    const QString out = desktop.path(QStringLiteral("out"));
+    QDir().mkpath(out);
+    desktop.setPreferences(QStringLiteral(R"({"saveLocationMode": "fixed", "saveLocationPath": "%1"})").arg(out).toUtf8());
+
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window) << "the main window never came up";
+    EXPECT_EQ(drag(*window, {original}), QStringList({"copy", "copy"}));
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")}).status, 0);
+    const QString saved = out + QStringLiteral("/camera-web.jpg");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(saved).size() > 0; }, 20000)) << QDir(out).entryList().join(' ').toStdString();
+
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<ImageSource> source = ImageSource::fromData(file.readAll());
+    ASSERT_TRUE(source);
+    using namespace ImageProperty;
+    const QVariantMap properties = source->properties().value_or(QVariantMap());
+    EXPECT_EQ(properties.value(tiffDictionary).toMap().value(tiffMake), QStringLiteral("Maker"));
+    EXPECT_EQ(properties.value(exifDictionary).toMap().value(exifDateTimeOriginal), QStringLiteral("2023:06:01 10:00:00"));
+    EXPECT_TRUE(properties.value(gpsDictionary).toMap().isEmpty());
+    EXPECT_EQ(source->iccProfile(), profile);
+
+    if (const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool")); !exiftool.isEmpty()) {
+        const LiveDesktop::Answer tags = desktop.run(exiftool, {QStringLiteral("-s"), QStringLiteral("-G1"), saved});
+        ASSERT_EQ(tags.status, 0) << tags.err.toStdString();
+        EXPECT_TRUE(tags.out.contains(QStringLiteral("Make                            : Maker"))) << tags.out.toStdString();
+        EXPECT_TRUE(tags.out.contains(QStringLiteral("DateTimeOriginal")));
+        EXPECT_TRUE(tags.out.contains(QStringLiteral("[ICC_Profile]")));
+        EXPECT_FALSE(tags.out.contains(QStringLiteral("GPSLatitude"))) << tags.out.toStdString();
+    }
     EXPECT_EQ(terminate(), 0);
 }
 

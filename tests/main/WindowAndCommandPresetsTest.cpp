@@ -32,6 +32,13 @@
 
 namespace {
 
+// A Display P3 profile, made once: each one made carries the time it was made.
+const QByteArray& displayP3()
+{
+    static const QByteArray profile = PictureFixtures::displayP3Profile();
+    return profile;
+}
+
 // A camera's photo: a Display P3 profile (so converting to sRGB shows), camera, date and place.
 QByteArray cameraPhoto()
 {
@@ -46,7 +53,7 @@ QByteArray cameraPhoto()
     metadata.copyright = QStringLiteral("Someone");
     metadata.latitude = 48.85;
     metadata.longitude = 2.35;
-    return PictureFixtures::withMetadata(PictureFixtures::jpeg(image, 95, PictureFixtures::displayP3Profile()), metadata);
+    return PictureFixtures::withMetadata(PictureFixtures::jpeg(image, 95, displayP3()), metadata);
 }
 
 // The one file in a folder.
@@ -144,7 +151,7 @@ Kept keptIn(const QByteArray& file)
     return Kept{tiff.value(tiffMake) == QStringLiteral("Maker"),
                 exif.value(exifDateTimeOriginal) == QStringLiteral("2023:06:01 10:00:00"),
                 tiff.value(tiffCopyright) == QStringLiteral("Someone"), !properties.value(gpsDictionary).toMap().isEmpty(),
-                source->iccProfile() == PictureFixtures::displayP3Profile()};
+                source->iccProfile() == displayP3()};
 }
 
 }
