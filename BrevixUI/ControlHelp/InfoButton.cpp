@@ -1,5 +1,7 @@
 #include "BrevixUI/ControlHelp/InfoButton.h"
 
+#include "BrevixUI/Look/WindowPlacement.h"
+
 #include "BrevixUI/Pointer/WindowTranslucency.h"
 
 #include "BrevixUI/ControlHelp/GuideLink.h"
@@ -188,15 +190,9 @@ void InfoButton::open()
     DesignEnvironment::setColorScheme(popover, DesignEnvironment::values(this).colorScheme);
     m_popover = popover;
     popover->adjustSize();
-    // Above the button, the beak's tip on its centre, kept on the screen.
-    const QPoint centre = mapToGlobal(QPoint(width() / 2, 0));
-    QPoint at(centre.x() - popover->width() / 2, centre.y() - popover->height());
-    if (const QScreen* screen = this->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - popover->width())));
-        at.setY(std::max(at.y(), room.top()));
-    }
-    popover->move(at);
+    // Above the button, the beak's tip on its centre, kept inside the work area (under the button
+    // when there is no room above it).
+    popover->move(WindowPlacement::popUpRect(*this, popover->size(), 0, true).topLeft());
     popover->show();
     update();
     emit showingChanged(true);

@@ -316,6 +316,30 @@ QRect popUpArea(const QWidget& anchor, int width)
     return window.width() >= width ? window : available;
 }
 
+QRect popUpRect(const QWidget& anchor, const QSize& size, int gap, bool prefersAbove)
+{
+    const QRect bounds(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+    const QScreen* screen = anchor.screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    bool above = prefersAbove;
+    if (available.isValid()) {
+        const int below = available.bottom() - bounds.bottom() - gap;
+        const int over = bounds.top() - available.top() - gap;
+        if (above && size.height() > over && below > over)
+            above = false;
+        else if (!above && size.height() > below && over > below)
+            above = true;
+    }
+    QRect placed(QPoint(bounds.center().x() - size.width() / 2,
+                        above ? bounds.top() - gap - size.height() : bounds.bottom() + 1 + gap),
+                 size);
+    if (const QRect area = popUpArea(anchor, size.width()); area.isValid())
+        placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    if (available.isValid())
+        placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    return placed;
+}
+
 bool popUpGoesAbove(const QWidget& anchor, int height)
 {
     const QScreen* screen = anchor.screen();

@@ -35,6 +35,11 @@ QRect popUpArea(const QWidget& anchor, int width);
 // when the available area of the anchor's screen has no room for it under the anchor and more
 // room above (a control along the window's foot).
 bool popUpGoesAbove(const QWidget& anchor, int height);
+// Where a pop-over of `size` opened from `anchor` lies, in root coordinates, `gap` away from it:
+// centred across on the anchor's middle and held inside popUpArea; under the anchor, or above it
+// when `prefersAbove`, each giving way to the other side when the screen's available area has no
+// room for it there and more on the other; held inside that area down as well.
+QRect popUpRect(const QWidget& anchor, const QSize& size, int gap = 0, bool prefersAbove = false);
 
 // The window's own rectangle whose frame lies inside `available`: the frame keeps its size where
 // it fits, else is held to the area but never below `minimum` (of the own area), and moves the

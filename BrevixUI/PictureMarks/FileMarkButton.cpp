@@ -2,6 +2,7 @@
 
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/PictureMarks/FileMarkPanel.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QEvent>
@@ -58,8 +59,8 @@ void FileMarkButton::toggle()
     m_panel->setAttribute(Qt::WA_DeleteOnClose);
     m_panel->setOpener(this);
     m_panel->adjustSize();
-    const QPoint below = mapToGlobal(QPoint(width() / 2, height() + panelGap));
-    m_panel->move(below.x() - m_panel->width() / 2, below.y());
+    // Under the mark, inside the work area (above it when there is no room below).
+    m_panel->move(WindowPlacement::popUpRect(*this, m_panel->size(), panelGap).topLeft());
     m_panel->show();
 }
 

@@ -133,3 +133,44 @@ TEST(WindowPlacement, PopUpsGoAboveOnlyAControlWithNoRoomBelow)
     // Too tall for either side: below, where there is more room.
     EXPECT_FALSE(WindowPlacement::popUpGoesAbove(*anchor, screen.height()));
 }
+
+// A pop-over is placed on its control's middle and held inside the work area, across and down,
+// whichever corner of the screen the control is in; it takes the other side of the control only
+// where its own side has no room.
+TEST(WindowPlacement, APopOverLiesInsideTheWorkAreaWhereverItsControlIs)
+{
+    QWidget window;
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen);
+    auto* anchor = new QWidget(&window);
+    window.show();
+    const QSize size(300, 160);
+    struct Case
+    {
+        const char* where;
+        QPoint at;         // the control's corner in the window
+        bool prefersAbove;
+        bool above;        // where it lies
+    };
+    const Case cases[] = {
+        {"top left, under it", QPoint(0, 0), false, false},
+        {"top right, under it", QPoint(screen.width() - 20, 0), false, false},
+        {"top right, asked above: no room, under it", QPoint(screen.width() - 20, 0), true, false},
+        {"bottom right: above it", QPoint(screen.width() - 20, screen.height() - 20), false, true},
+        {"bottom left, asked above", QPoint(0, screen.height() - 20), true, true},
+        {"middle, asked above", QPoint(screen.width() / 2, screen.height() / 2), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        anchor->setGeometry(QRect(c.at, QSize(20, 20)));
+        const QRect control(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+        const QRect placed = WindowPlacement::popUpRect(*anchor, size, 4, c.prefersAbove);
+        EXPECT_EQ(placed.size(), size);
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+        EXPECT_EQ(placed.bottom() < control.top(), c.above);
+        EXPECT_EQ(placed.top() > control.bottom(), !c.above);
+    }
+    // Wholly inside even where it is taller than the room on either side.
+    anchor->setGeometry(0, screen.height() / 2, 20, 20);
+    EXPECT_TRUE(screen.contains(WindowPlacement::popUpRect(*anchor, QSize(300, screen.height()))));
+}
