@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QWindow>
 
 namespace {
@@ -132,22 +133,33 @@ QAction* BrevixCommands::addChoice(const Picker& picker, const QString& name, co
 
 void BrevixCommands::build()
 {
+    // Each title opens with Alt and its underlined letter; a lone Alt puts the keyboard on the
+    // bar (the style's choice, MenuMarks), and F10 opens the first menu, as the desktop's own
+    // programs do.
     QMenuBar* bar = m_window.menuBar();
-    auto* file = bar->addMenu(QStringLiteral("File"));
+    auto* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
     buildFile(file);
-    auto* edit = bar->addMenu(QStringLiteral("Edit"));
+    auto* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
     buildEdit(edit);
-    auto* view = bar->addMenu(QStringLiteral("View"));
+    auto* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("viewMenu"));
     buildView(view);
     // Made now, put into the bar only while cropping (before Help).
-    m_cropMenu = new QMenu(QStringLiteral("Crop"), bar);
+    m_cropMenu = new QMenu(QStringLiteral("&Crop"), bar);
     m_cropMenu->setObjectName(QStringLiteral("cropMenu"));
-    m_helpMenu = bar->addMenu(QStringLiteral("Help"));
+    m_helpMenu = bar->addMenu(QStringLiteral("&Help"));
     m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
     buildHelp(m_helpMenu);
+    auto* firstMenu = new QShortcut(QKeySequence(Qt::Key_F10), &m_window);
+    firstMenu->setObjectName(QStringLiteral("openFirstMenu"));
+    firstMenu->setContext(Qt::WindowShortcut);
+    connect(firstMenu, &QShortcut::activated, this, [bar] {
+        const QList<QAction*> menus = bar->actions();
+        if (!menus.isEmpty() && !bar->activeAction())
+            bar->setActiveAction(menus.first());
+    });
 }
 
 void BrevixCommands::buildFile(QMenu* file)

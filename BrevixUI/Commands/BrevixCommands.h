@@ -7,7 +7,8 @@
 //
 // Homes on this desktop: About and Check for Updates in Help, Settings… (Ctrl+,) at the end of
 // Edit, Close Window (Ctrl+W) and Quit (Ctrl+Q) at the end of File. Keys: Command is Ctrl, Option
-// is Alt; Zoom In answers Ctrl+= as well as Ctrl++; Redo is Ctrl+Shift+Z.
+// is Alt; Zoom In answers Ctrl+= as well as Ctrl++; Redo is Ctrl+Shift+Z. Every title has its Alt
+// letter (Alt+F opens File), and F10 opens the first menu.
 //
 // Undo, Redo, Paste and Select All (with Cut and Copy, which only text fields take) go to the
 // focused text field first and otherwise to the model (EditForwarding).

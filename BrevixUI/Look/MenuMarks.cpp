@@ -140,6 +140,10 @@ int MenuMarks::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
     // A menu taller than the screen (every installed font family) scrolls in one column.
     if (hint == SH_Menu_Scrollable)
         return 1;
+    // A lone Alt press puts the keyboard on the menu bar, its arrows moving along the titles
+    // (Fusion leaves the bar to the mouse and the titles' Alt letters).
+    if (hint == SH_MenuBar_AltKeyNavigation)
+        return 1;
     return QProxyStyle::styleHint(hint, option, widget, returned);
 }
 

@@ -10,7 +10,8 @@
 // words, and a menu taller than the screen scrolls. A menu's dividers are drawn in an ink of at
 // least 3 : 1 against the menu (Fusion's own are all but invisible on a dark one), and its
 // headings (MenuHeading) flat in its quiet ink; no disabled words are embossed. An entry is as
-// wide as its check column is drawn at large text sizes, so its words are not cut.
+// wide as its check column is drawn at large text sizes, so its words are not cut. A lone Alt
+// press and release puts the keyboard on the window's menu bar.
 #pragma once
 
 #include <QProxyStyle>

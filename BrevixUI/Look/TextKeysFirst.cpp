@@ -22,10 +22,18 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::ShortcutOverride && object->isWidgetType()
-            && TextKeysFirst::qualifies(*static_cast<QKeyEvent*>(event))
-            && TextKeysFirst::isEditableText(static_cast<QWidget*>(object)))
+        if (event->type() != QEvent::ShortcutOverride || !object->isWidgetType()
+            || !TextKeysFirst::isEditableText(static_cast<QWidget*>(object)))
+            return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (TextKeysFirst::qualifies(key))
             event->accept();
+        // A lone Alt stays the field's: taken here, it never reaches the window, where the menu
+        // bar would take the keyboard at its release (and the letters typed next).
+        if (TextKeysFirst::isLoneAlt(key)) {
+            event->accept();
+            return true;
+        }
         return false;
     }
 };
@@ -60,6 +68,11 @@ bool qualifies(const QKeyEvent& event)
     }
     const Qt::KeyboardModifiers mods = event.modifiers();
     return (mods & (Qt::ControlModifier | Qt::AltModifier)) && !(mods & Qt::MetaModifier);
+}
+
+bool isLoneAlt(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Alt && (event.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
 }
 
 bool isEditableText(const QWidget* widget)

@@ -47,6 +47,11 @@ bool keepsArrows(const QWidget* focus)
 SelectionEscape::SelectionEscape(QWidget* host)
     : WhileShownFilter(host)
 {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+        if (qobject_cast<QMenuBar*>(now) && before && !qobject_cast<QMenuBar*>(before) && view()
+            && before->window() == view()->window())
+            m_beforeBar = before;
+    });
 }
 
 void SelectionEscape::update(Closures closures)
@@ -79,8 +84,11 @@ bool SelectionEscape::closesMenuOfTheBar(QObject* watched, const QKeyEvent& even
     const QMenuBar* bar = view()->window()->findChild<QMenuBar*>();
     if (!bar || !bar->actions().contains(menu->menuAction()))
         return false;
-    // Closed as a click elsewhere closes it: the keyboard goes back to where it was.
+    // Closed as a click elsewhere closes it: the keyboard goes back to where it was. A menu
+    // opened from the keys left the bar holding them; they go back to what had them before.
     menu->hide();
+    if (bar->window()->focusWidget() == bar && m_beforeBar)
+        m_beforeBar->setFocus(Qt::PopupFocusReason);
     return true;
 }
 
@@ -126,6 +134,9 @@ bool SelectionEscape::keyEvent(QObject* watched, QKeyEvent* event)
 
 SelectionEscape::Verdict SelectionEscape::decide(QObject* watched, const QKeyEvent& event) const
 {
+    // The menu bar with the keyboard (after a lone Alt) moves along its titles and opens them.
+    if (qobject_cast<const QMenuBar*>(QApplication::focusWidget()))
+        return Verdict::pass;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     const bool plain = !(modifiers & anyModifier);
     const int key = event.key();

@@ -20,7 +20,9 @@
 // A menu of the window's menu bar that Escape closes takes that Escape only: it closes as a
 // click elsewhere closes it, and the keyboard goes back to where it was before the menu. (Qt
 // would leave the bar holding the keyboard to walk its titles, so that the next Escape, the
-// arrows and the letters went to the bar.)
+// arrows and the letters went to the bar.) That holds for a menu opened from the keys as well
+// (Alt and its letter, F10, the bar's own arrows). While the bar itself holds the keyboard (a
+// lone Alt gave it), every key is the bar's.
 //
 // Qt asks twice for each key press (the shortcut override, then the key press) and hands an
 // ignored key to every parent again through the application filters; the verdict is made once,
@@ -31,6 +33,7 @@
 #include "BrevixUI/WindowInput/WhileShownFilter.h"
 
 #include <QEvent>
+#include <QPointer>
 
 #include <functional>
 
@@ -75,6 +78,8 @@ private:
     Verdict decide(QObject* watched, const QKeyEvent& event) const;
 
     Closures m_closures;
+    // What had the keyboard when the window's menu bar took it (a menu opened from the keys).
+    QPointer<QWidget> m_beforeBar;
     bool m_remembered = false;
     Press m_press;
     Verdict m_verdict = Verdict::pass;

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "Platform/Defaults/DefaultsKeys.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -378,12 +379,42 @@ TEST_F(BrevixCommandsTest, ItemsLiveInTheirLinuxHomesWithTheirKeys)
         EXPECT_EQ(keys, row.keys) << row.name;
         const auto* menu = qobject_cast<QMenu*>(found->parent());
         ASSERT_TRUE(menu) << row.name;
-        EXPECT_EQ(menu->title(), QString::fromLatin1(row.menu)) << row.name;
+        EXPECT_EQ(menu->title(), QLatin1Char('&') + QString::fromLatin1(row.menu)) << row.name;
     }
     QStringList titles;
     for (QAction* menu : window.menuBar()->actions())
         titles.append(menu->text());
-    EXPECT_EQ(titles, QStringList({"File", "Edit", "View", "Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
+}
+
+// Every title has an Alt letter of its own (Crop's too), Alt with it opens its menu, and F10
+// opens the first.
+TEST_F(BrevixCommandsTest, EachTitleOpensWithItsAltLetterAndF10OpensTheFirst)
+{
+    auto model = modelOf({withStatus(1, ItemStatus::ready(), 500)});
+    install(*model, allHooks());
+    model->setCroppingItemID(1);
+    QSet<QString> letters;
+    for (QAction* title : window.menuBar()->actions()) {
+        const QKeySequence alt = QKeySequence::mnemonic(title->text());
+        EXPECT_FALSE(alt.isEmpty()) << title->text().toStdString();
+        letters.insert(alt.toString());
+    }
+    EXPECT_EQ(letters.size(), 5);
+    EXPECT_TRUE(letters.contains("Alt+C"));
+
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMenu* file = window.menuBar()->actions().first()->menu();
+    QTest::keyClick(&window, Qt::Key_F10);
+    ASSERT_TRUE(waitFor([&] { return file->isVisible(); }, 2000)) << "F10 opened no menu";
+    QTest::keyClick(file, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !file->isVisible(); }, 2000));
+    QMenu* edit = window.menuBar()->actions().at(1)->menu();
+    QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(waitFor([&] { return edit->isVisible(); }, 2000)) << "Alt+E opened no menu";
+    edit->hide();
 }
 
 TEST_F(BrevixCommandsTest, CheckForUpdatesOnlyWithAnUpdaterAndWhenItCanCheck)

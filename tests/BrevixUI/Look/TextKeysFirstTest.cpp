@@ -1,5 +1,7 @@
 #include "BrevixUI/Look/TextKeysFirst.h"
 
+#include "support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -78,6 +80,65 @@ TEST_F(TextKeysFirstTest, InstallsOneFilter)
     TextKeysFirst::install();
     TextKeysFirst::install();
     EXPECT_EQ(qApp->findChildren<QObject*>("textKeysFirst", Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+}
+
+#include "BrevixUI/Look/MenuMarks.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace {
+
+// A lone Alt press and release puts the keyboard on the menu bar (the arrows then walk its
+// titles), except from a text field, which keeps its Alt; Alt with the title's letter opens the
+// menu from the field too.
+TEST(MenuBarAlt, ALoneAltGivesTheBarTheKeysExceptFromATextField)
+{
+    TextKeysFirst::install();
+    QMainWindow window;
+    MenuMarks style;
+    window.menuBar()->setStyle(&style);
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("Open"));
+    window.menuBar()->addMenu(QStringLiteral("&Edit"))->addAction(QStringLiteral("Undo"));
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* plain = new QWidget;
+    plain->setFocusPolicy(Qt::StrongFocus);
+    auto* field = new QLineEdit;
+    layout->addWidget(plain);
+    layout->addWidget(field);
+    window.setCentralWidget(page);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto loneAlt = [](QWidget* target) {
+        QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(target, Qt::Key_Alt, Qt::NoModifier);
+    };
+
+    field->setFocus();
+    loneAlt(field);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Left);
+    EXPECT_EQ(window.menuBar()->activeAction(), nullptr);
+
+    plain->setFocus();
+    loneAlt(plain);
+    ASSERT_EQ(QApplication::focusWidget(), window.menuBar());
+    EXPECT_EQ(window.menuBar()->activeAction(), file->menuAction());
+    QTest::keyClick(window.menuBar(), Qt::Key_Right);
+    EXPECT_EQ(window.menuBar()->activeAction()->text(), "&Edit");
+    QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), plain) << "Escape gives the keys back";
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(waitFor([&] { return file->isVisible(); }, 2000));
+    file->hide();
+    window.menuBar()->setStyle(nullptr);
 }
 
 }

@@ -1,10 +1,14 @@
 #include "BrevixUI/WindowInput/SelectionEscape.h"
 
+#include "BrevixUI/Look/MenuMarks.h"
+#include "support/WaitFor.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -270,3 +274,46 @@ TEST_F(SelectionEscapeKeys, AnUpdateReplacesEveryClosure)
 }
 
 } // namespace
+
+namespace {
+
+// A lone Alt gave the menu bar the keyboard: its arrows walk the titles and Escape leaves it; the
+// window claims none of them.
+TEST_F(SelectionEscapeKeys, WhileTheMenuBarHasTheKeyboardEveryKeyIsTheBars)
+{
+    auto* bar = new QMenuBar(window.get());
+    bar->addMenu(QStringLiteral("&File"));
+    bar->show();
+    bar->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Escape})
+        QTest::keyClick(bar, key);
+    EXPECT_EQ(asked.total(), 0);
+}
+
+}
+
+namespace {
+
+// A menu opened by its Alt letter and closed with Escape gives the keys back to where they were,
+// not to the bar that opened it.
+TEST_F(SelectionEscapeKeys, AMenuOpenedByItsAltLetterGivesTheKeysBackAtEscape)
+{
+    MenuMarks style;
+    auto* bar = new QMenuBar(window.get());
+    bar->setStyle(&style);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("Open"));
+    bar->show();
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([&] { return file->isVisible(); }, 2000));
+    QTest::keyClick(file, Qt::Key_Escape);
+    EXPECT_FALSE(file->isVisible());
+    // The window's keyboard (the offscreen platform leaves no window active once a pop-up closed).
+    EXPECT_EQ(window->focusWidget(), plain);
+    EXPECT_EQ(asked.total(), 0);
+    bar->setStyle(nullptr);
+}
+
+}
