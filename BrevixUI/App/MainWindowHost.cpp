@@ -16,6 +16,7 @@
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 #include "BrevixUI/Look/FramePace.h"
+#include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/DropMotionScene/DropMotionScene.h"
@@ -241,6 +242,15 @@ void MainWindowHost::storedLayoutChanged()
         return;
     ModelCalls::leaveCompare(m_app.model());
     m_app.model().setCroppingItemID(std::nullopt);
+}
+
+bool MainWindowHost::focusNextPrevChild(bool next)
+{
+    QWidget* to = ReadingOrder::next(this, focusWidget(), next);
+    if (!to)
+        return QMainWindow::focusNextPrevChild(next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MainWindowHost::showEvent(QShowEvent* event)

@@ -27,6 +27,9 @@ public:
     static std::optional<QSize> roomInAvailableArea();
 
 protected:
+    // Tab and Backtab walk the window in reading order (ReadingOrder), whatever order its parts
+    // were made in.
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -130,6 +130,8 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     if (interactive) {
         m_scroll = new QScrollArea(this);
         m_scroll->setFrameShape(QFrame::NoFrame);
+        // No Tab stop of its own (nothing would show it has the keys): Tab goes to its controls.
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setWidget(m_column);
