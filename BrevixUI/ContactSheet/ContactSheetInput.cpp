@@ -173,6 +173,14 @@ void ContactSheetView::keyPressEvent(QKeyEvent* event)
 void ContactSheetView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // Tab brings the keys to the grid with a tile to show them on: the cursor's, else the first.
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byTab && indexOfID(m_focusedID) < 0 && !m_plan.items.isEmpty()) {
+        const int cursor = indexOfID(m_plan.cursorID);
+        const int index = cursor >= 0 ? cursor : 0;
+        setFocusedID(m_plan.items.at(index).id);
+        setScrollOffset(geometry().scrollToShow(index, m_scroll));
+    }
     invalidateAll(); // the focused tile's ring shows
 }
 

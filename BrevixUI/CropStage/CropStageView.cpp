@@ -1,5 +1,6 @@
 #include "BrevixUI/CropStage/CropStageView.h"
 
+#include "DesignKit/Controls/FocusRingOverlay.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelOutputRows.h"
@@ -42,7 +43,10 @@ CropStageView::CropStageView(AppModel& model, DefaultsStore& defaults, CropPictu
         m_loader->setParent(this);
     connect(m_loader, &CropPictureLoader::loaded, this, &CropStageView::pictureLoaded);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // One Tab stop (the window's keys step, Alt and the arrows move the crop), ringed when Tab
+    // brought the keys here.
+    setFocusPolicy(Qt::StrongFocus);
+    FocusRingOverlay::attach(this);
     m_wheelEnd.setSingleShot(true);
     m_wheelEnd.setInterval(wheelPinchSettleMs);
     connect(&m_wheelEnd, &QTimer::timeout, this, &CropStageView::endWheelPinch);

@@ -1,5 +1,6 @@
 #include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
 
+#include "DesignKit/Controls/FocusRingOverlay.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/Motion.h"
@@ -42,7 +43,9 @@ SplitPreviewStageView::SplitPreviewStageView(DefaultsStore& store, StagePictureL
     if (!m_loader->parent())
         m_loader->setParent(this);
     connect(m_loader, &StagePictureLoader::loaded, this, &SplitPreviewStageView::picturesLoaded);
-    setFocusPolicy(Qt::ClickFocus);
+    // One Tab stop, ringed when Tab brought the keys here.
+    setFocusPolicy(Qt::StrongFocus);
+    FocusRingOverlay::attach(this);
     setMouseTracking(true);
     // Every paint covers the stage with the mat first, so the window may move what it shows
     // when the pictures pan instead of painting it all again.

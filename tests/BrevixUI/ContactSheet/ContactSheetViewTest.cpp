@@ -903,16 +903,26 @@ TEST(ContactSheetView, theCursorMovedByKeysOnTheFocusedGridIsDrawnAndAClickHides
     ModelSheet s(6);
     QApplication::setActiveWindow(s.view.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get()));
-    s.view->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(s.view.get(), Qt::Key_Right);
-    QTest::keyClick(s.view.get(), Qt::Key_Right);
-    EXPECT_EQ(s.model->selecting().keyboardPictureID(), 2);
-    EXPECT_TRUE(s.ringed(1));
-    // A click is no keyboard move: the tile it picks carries no ring once the sheet lost focus.
-    s.model->selecting().setKeyboardPicture(3);
+    // Tab brings the keys with the ring on the first tile (there is no cursor yet); each Right
+    // steps one on from it. (The window's activation gave the only focusable widget the keys.)
     s.view->clearFocus();
-    EXPECT_FALSE(s.ringed(1));
+    s.view->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(s.ringed(0));
+    QTest::keyClick(s.view.get(), Qt::Key_Right);
+    QTest::keyClick(s.view.get(), Qt::Key_Right);
+    EXPECT_EQ(s.model->selecting().keyboardPictureID(), 3);
+    EXPECT_TRUE(s.ringed(2));
+    EXPECT_FALSE(s.ringed(0));
+    // Backtab after the keys left comes back onto the cursor's tile.
+    s.view->clearFocus();
+    s.view->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(s.ringed(2));
+    EXPECT_EQ(s.model->selecting().keyboardPictureID(), 3);
+    // A click is no keyboard move: the tile it picks carries no ring once the sheet lost focus.
+    s.model->selecting().setKeyboardPicture(4);
+    s.view->clearFocus();
     EXPECT_FALSE(s.ringed(2));
+    EXPECT_FALSE(s.ringed(3));
 }
 
 // Fed from the model, a snapshot that changes one picture repaints its tile, not the whole grid.
