@@ -17,6 +17,7 @@
 #include "BrevixUI/SelectionBars/RenameBar.h"
 #include "BrevixUI/Stage/StageActions.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Controls/FocusRingOverlay.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -40,6 +42,14 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
     m_rowsLayout->addWidget(m_noMatch);
     m_rowsLayout->addStretch(1);
     m_scroller = new ScrollIfInteractive(interactive, Qt::Vertical, m_rowsBox, this);
+    // The rows are one Tab stop (after the head's), ringed while Tab put the keys there; the
+    // arrows move the cursor, Space and Return act on it (the window's keys), the menu key opens
+    // the cursor row's menu. The list's keyboard is the rows'.
+    m_scroller->setFocusPolicy(Qt::TabFocus);
+    m_scroller->setObjectName(QStringLiteral("queue.rows"));
+    FocusRingOverlay::attach(m_scroller);
+    m_scroller->installEventFilter(this);
+    setFocusProxy(m_scroller);
 
     // The rename bar names the ticked pictures; its example is the first of the names asked for.
     m_renameSlot->setObjectName(QStringLiteral("queue.renameBar"));
@@ -222,6 +232,37 @@ void QueueList::refresh()
     }
     for (int id : m_order)
         m_rows.value(id)->show();
+    followKeyboardCursor();
+}
+
+void QueueList::followKeyboardCursor()
+{
+    const std::optional<int>& cursor = m_model.selecting().keyboardPictureID();
+    QWidget* const focused = QApplication::focusWidget();
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        QueueRow* row = it.value();
+        const bool isCursor = cursor == it.key();
+        // A mark that had the keys as its row stops being the cursor gives them to the rows.
+        if (!isCursor && row->isKeyboardCursor() && focused && row->isAncestorOf(focused))
+            m_scroller->setFocus(Qt::OtherFocusReason);
+        row->setKeyboardCursor(isCursor);
+    }
+}
+
+bool QueueList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroller && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool menuKey = key->key() == Qt::Key_Menu
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        const std::optional<int>& cursor = m_model.selecting().keyboardPictureID();
+        if (menuKey && cursor && m_rows.contains(*cursor)) {
+            QueueRow* row = m_rows.value(*cursor);
+            showMenu(*cursor, row->mapToGlobal(row->rect().center()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QueueList::toggle(int id)
@@ -255,6 +296,7 @@ void QueueList::thumbnailsChanged()
 void QueueList::keyboardPictureMoved()
 {
     const std::optional<int>& id = m_model.selecting().keyboardPictureID();
+    followKeyboardCursor();
     if (!id)
         return;
     if (m_refreshPending)

@@ -5,7 +5,8 @@
 // position survive a running batch. When the keyboard cursor moves to another picture, that
 // row is scrolled into view by the least movement. Row thumbnails come from the window's
 // thumbnail cache, asked when a row's thumbnail is painted, so only rows in view start decodes
-// (off the main thread); each picture the cache stores repaints them.
+// (off the main thread); each picture the cache stores repaints them. The rows are one Tab stop
+// with the focus ring (the head's buttons and the cursor row's status mark are the only others).
 #pragma once
 
 #include "BrevixUI/QueueRow/RowDensity.h"
@@ -64,11 +65,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scheduleRefresh();
     void refresh();
     void keyboardPictureMoved();
+    void followKeyboardCursor();
     void showMenu(int id, const QPoint& at);
     void toggle(int id);
     QImage thumbnailOf(const BatchItem& item) const;

@@ -15,6 +15,8 @@ ScrollIfInteractive::ScrollIfInteractive(std::optional<bool> explicitInteractive
     if (explicitInteractive.value_or(true)) {
         m_area = new QScrollArea(this);
         m_area->setFrameShape(QFrame::NoFrame);
+        // Nothing shows that the area itself has the keys: it is no Tab stop (its owner may be).
+        m_area->setFocusPolicy(Qt::NoFocus);
         m_area->setWidgetResizable(true);
         m_area->setHorizontalScrollBarPolicy(axis == Qt::Horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -82,6 +82,13 @@ void QueueRow::setActions(QueueRowActions actions)
         rebuildChildren(m_values, false);
 }
 
+void QueueRow::setKeyboardCursor(bool cursor)
+{
+    m_cursor = cursor;
+    if (m_mark)
+        m_mark->setFocusPolicy(cursor ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void QueueRow::setThumbnailSource(std::function<QImage()> source)
 {
     m_thumbnail->setSource(std::move(source));
@@ -105,6 +112,7 @@ void QueueRow::rebuildChildren(const QueueRowValues& before, bool first)
                 if (m_actions.onRemedy)
                     m_actions.onRemedy();
             }, this);
+            m_mark->setFocusPolicy(m_cursor ? Qt::TabFocus : Qt::NoFocus);
             m_mark->show();
         }
     }

@@ -43,6 +43,10 @@ public:
     // Where the thumbnail comes from when it is painted, instead of the values' picture.
     void setThumbnailSource(std::function<QImage()> source);
     const QueueRowValues& values() const { return m_values; }
+    // The row at the list's keyboard cursor: its status mark (whose panel holds the picture's
+    // advice and remedy) is then the one Tab stop of the rows, right after the list.
+    void setKeyboardCursor(bool cursor);
+    bool isKeyboardCursor() const { return m_cursor; }
 
     QueueRowPlan plan() const;
     bool isHovering() const { return m_isHovering; }
@@ -76,6 +80,7 @@ private:
     QueueRowValues m_values;
     QueueRowActions m_actions;
     bool m_isHovering = false;
+    bool m_cursor = false;
     bool m_pressedOnLine = false;
     bool m_releaseAfterDoubleClick = false;
     RowTickBox* m_tickBox;

@@ -39,8 +39,9 @@ public:
 
 RowTickBox::RowTickBox(QWidget* parent) : QCheckBox(parent)
 {
-    // A click never takes focus from where the keyboard is; Tab still reaches the box.
-    setFocusPolicy(Qt::TabFocus);
+    // The list is one Tab stop, its rows none: the keys tick and open rows at the list's cursor,
+    // and a click never takes the keyboard from where it is.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QRectF RowTickBox::boxRect() const
@@ -113,7 +114,7 @@ void RowThumbnail::setActions(std::function<void()> onOpen, std::function<void(Q
 {
     m_onOpen = std::move(onOpen);
     m_onClick = std::move(onClick);
-    setFocusPolicy(m_onOpen ? Qt::TabFocus : Qt::NoFocus);
+    // Opened from the keyboard at the list's cursor; the thumbnail itself is no Tab stop.
     if (m_onOpen)
         setCursor(Qt::PointingHandCursor);
     else

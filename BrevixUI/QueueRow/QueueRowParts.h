@@ -1,4 +1,6 @@
-// The two controls of a list row that take keyboard focus: the tick box and the thumbnail.
+// The two controls of a list row: the tick box and the thumbnail. Neither is a Tab stop (the list
+// is one, and its keys act on the row at its cursor); both still answer the pointer and assistive
+// technology.
 #pragma once
 
 #include <QCheckBox>
@@ -32,8 +34,8 @@ protected:
 };
 
 // The row's thumbnail: the picture filling a rounded square over "photoMat". With an open
-// action it is a button ("Open " and the file name) that takes focus and opens on a click,
-// Return or Space; without one it is a picture that takes no focus and ignores those keys.
+// action it is a button ("Open " and the file name) that opens on a click, or on Return or Space
+// when it has the keys; without one it is a picture that ignores those keys.
 class RowThumbnail : public QWidget {
     Q_OBJECT
 

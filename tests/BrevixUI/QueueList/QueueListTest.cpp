@@ -12,6 +12,10 @@
 #include "BrevixUI/QueueRow/QueueRowParts.h"
 #include "BrevixUI/AffixField/AffixField.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
+#include "BrevixUI/Look/ReadingOrder.h"
+#include "BrevixUI/PictureMarks/FileMarkButton.h"
+#include "BrevixUI/PictureMarks/FileMarkPanel.h"
+#include "DesignKit/Controls/FocusRingOverlay.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
 #include "BrevixUI/SelectionBars/RenameBar.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -442,7 +446,7 @@ TEST_F(QueueListTest, FocusInARemovedRowComesToTheListNotToAnotherRow)
     next.items.removeAt(1);
     model->setSnapshot(next);
     settle();
-    EXPECT_EQ(QApplication::focusWidget(), list.get());
+    EXPECT_TRUE(list->hasFocus());
     for (QueueRow* row : list->rows())
         EXPECT_FALSE(row->isAncestorOf(QApplication::focusWidget()));
 
@@ -452,6 +456,58 @@ TEST_F(QueueListTest, FocusInARemovedRowComesToTheListNotToAnotherRow)
     model->setSnapshot(next);
     settle();
     EXPECT_TRUE(list->row(3)->tickBox()->hasFocus());
+}
+
+// The rows are one Tab stop whatever their number, after the head's box and headings; the
+// cursor row lends its status mark (its advice and remedy) as one more. Tab to the rows rings
+// them; the keyboard handed back by the window does not.
+TEST_F(QueueListTest, TheRowsAreOneTabStopWithTheCursorRowsMarkBesideIt)
+{
+    std::optional<qsizetype> stops;
+    for (const int count : {3, 40}) {
+        SCOPED_TRACE(count);
+        QList<BatchItem> items = pictures(count);
+        for (BatchItem& item : items) {
+            item.status = ItemStatus::ready();
+            item.alreadyOptimal = true; // every row has its mark
+        }
+        make(items);
+        list->show();
+        settle();
+        const QList<QWidget*> walked = ReadingOrder::tabStops(list.get());
+        ASSERT_FALSE(walked.isEmpty());
+        EXPECT_EQ(walked.last(), list->scroller());
+        EXPECT_EQ(walked.first(), list->head()->selectAllButton());
+        if (stops) {
+            EXPECT_EQ(walked.size(), *stops);
+        }
+        stops = walked.size();
+        for (QueueRow* row : list->rows())
+            EXPECT_FALSE(walked.contains(row->tickBox()) || walked.contains(row->thumbnail()));
+    }
+
+    model->selecting().setKeyboardPicture(2);
+    settle();
+    FileMarkButton* mark = list->row(2)->markButton();
+    ASSERT_TRUE(mark);
+    const QList<QWidget*> walked = ReadingOrder::tabStops(list.get());
+    EXPECT_EQ(walked.size(), *stops + 1);
+    EXPECT_EQ(walked.last(), mark);
+
+    QApplication::setActiveWindow(list.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    list->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(list->scroller()->hasFocus());
+    EXPECT_FALSE(FocusRingOverlay::shows(list->scroller()));
+    mark->setFocus(Qt::TabFocusReason);
+    list->scroller()->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(FocusRingOverlay::shows(list->scroller()));
+    // The cursor moves on: the mark that had the keys hands them to the rows.
+    mark->setFocus(Qt::TabFocusReason);
+    model->selecting().setKeyboardPicture(3);
+    settle();
+    EXPECT_TRUE(list->scroller()->hasFocus());
+    EXPECT_EQ(mark->focusPolicy(), Qt::NoFocus);
 }
 
 }

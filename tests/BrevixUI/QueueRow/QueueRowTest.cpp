@@ -92,7 +92,7 @@ TEST(QueueRow, TheThumbnailOpensOnClickReturnAndSpaceOnlyWithAnOpenAction)
     QTest::keyClick(thumbnail, Qt::Key_Space);
     QTest::mouseClick(thumbnail, Qt::LeftButton, Qt::MetaModifier);
     EXPECT_EQ(shown.calls, (QStringList{"open", "open", "open"}));
-    EXPECT_EQ(thumbnail->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(thumbnail->focusPolicy(), Qt::NoFocus); // no Tab stop: the list is one
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(thumbnail);
     EXPECT_EQ(spoken->role(), QAccessible::Button);
     EXPECT_EQ(spoken->text(QAccessible::Name), "Open harbour.jpg");
