@@ -18,6 +18,7 @@
 #include "BrevixUI/Guide/GuideWindow.h"
 #include "BrevixUI/Look/AppLook.h"
 #include "BrevixUI/Look/AppearancePref.h"
+#include "BrevixUI/Look/ModalWindowsInView.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
@@ -52,6 +53,8 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     QApplication::setQuitOnLastWindowClosed(false);
     // Every window opens inside the available area of its screen, frame included.
     WindowPlacement::install();
+    // A modal window (a question, a panel, a sheet) never stays minimised while it blocks.
+    ModalWindowsInView::install();
     // Ctrl+Q from the windows without the main menu (ImageBrevixApp::eventFilter).
     qApp->installEventFilter(this);
     // The features window's Guide tab, once for the run; an info panel's "Open the Guide" (its

@@ -1,5 +1,6 @@
 #include "BrevixUI/Look/DialogLook.h"
 
+#include "BrevixUI/Look/ModalWindowsInView.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 
 #include <QApplication>
@@ -89,6 +90,8 @@ QString withWordsWithin(const QString& text, const QFont& font, int width)
 
 void window(QDialog& dialog)
 {
+    // Shown modal, it comes back at once when minimised.
+    ModalWindowsInView::install();
     // A dialog's window, closable, with no minimise or maximise of its own.
     const Qt::WindowFlags kept = dialog.windowFlags() & ~(Qt::WindowType_Mask | Qt::WindowMinMaxButtonsHint
                                                          | Qt::WindowContextHelpButtonHint);
@@ -144,6 +147,7 @@ void dialog(QDialog& dialog)
 
 void panel(QFileDialog& panel, const QString& message)
 {
+    ModalWindowsInView::install();
     if (!message.isEmpty()) {
         auto* label = new QLabel(message, &panel);
         label->setObjectName(QStringLiteral("panelMessage"));

@@ -26,9 +26,12 @@ inline constexpr int widestAlertLine = 420;
 inline constexpr int widestTitleBar = 640;
 
 // The window of an alert or a small fixed dialog as the desktop should handle it: a dialog
-// (_NET_WM_WINDOW_TYPE_DIALOG) that offers only to be closed and moved, neither to be minimised
+// (_NET_WM_WINDOW_TYPE_DIALOG) that asks only to be closed and moved, neither to be minimised
 // nor maximised; as wide as its title needs, up to widestTitleBar, past which the title is
-// shortened in its middle (the application's name at its end stays).
+// shortened in its middle (the application's name at its end stays). What the window manager
+// draws is its own choice: openbox reads no minimise or maximise from the Motif hints, offers
+// maximise only to a window whose size can change (a message box fixes its own size) and
+// minimise to every dialog; a modal one minimised comes back at once (ModalWindowsInView.h).
 void window(QDialog& dialog);
 // An alert titled with its message, under a window title of its own ("Software Update"): the
 // message in bold, words too wide for the alert's widest line (a long file name) shortened in

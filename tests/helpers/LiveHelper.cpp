@@ -58,7 +58,10 @@
 //   live_helper pointer X Y           moves the pointer to root X,Y by XTest
 //   live_helper popups                prints "ID X Y W H" for each window on screen that no
 //                                     window manager frames (pop-ups, menus), one a line
-//   live_helper minimise ID           minimises window ID and waits until it is off screen
+//   live_helper minimise ID [state]   minimises window ID through the window manager (the title
+//                                     bar's WM_CHANGE_STATE; with "state", _NET_WM_STATE as a pager
+//                                     asks) and waits until the window manager unmapped it
+//   live_helper shown ID              waits until window ID is mapped and on screen
 //   live_helper other TITLE           maps a window of its own titled TITLE, as another program,
 //                                     activates it, prints its ID once it has the keyboard and
 //                                     stays until its standard input closes
@@ -862,13 +865,56 @@ int waitUntilGone(Display* display, Window window)
     return gone ? 0 : fail("the window stayed");
 }
 
-// Asks the window manager to minimise `window` (as its title bar's button does) and waits until
-// it is no longer on screen.
-int minimise(Display* display, Window window)
+// Asks the window manager to minimise `window`, as its title bar's button does (the ICCCM's
+// WM_CHANGE_STATE message) or, with `byState`, as a pager does (_NET_WM_STATE adding
+// _NET_WM_STATE_HIDDEN), and waits until the window manager has taken it off screen. The unmap is
+// waited for as an event, not as a state: a window that comes straight back is seen to have gone.
+int minimise(Display* display, Window window, bool byState)
 {
-    XIconifyWindow(display, window, DefaultScreen(display));
+    XSelectInput(display, window, StructureNotifyMask);
+    XSync(display, False);
+    if (byState) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = window;
+        request.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = 1; // add
+        request.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_HIDDEN", False));
+        request.xclient.data.l[3] = 2; // from a pager
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+    } else {
+        XIconifyWindow(display, window, DefaultScreen(display));
+    }
     XFlush(display);
-    return waitUntilGone(display, window) == 0 ? 0 : fail("the window was not minimised");
+    QDeadlineTimer deadline(deadlineMs);
+    while (!deadline.hasExpired()) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == UnmapNotify && event.xunmap.window == window)
+                return 0;
+            if (event.type == DestroyNotify && event.xdestroywindow.window == window)
+                return fail("the window closed instead");
+        }
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        ::poll(&fd, 1, int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    return fail("the window was not minimised");
+}
+
+// Waits until `window` is mapped and on screen.
+int waitUntilShown(Display* display, Window window)
+{
+    XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
+    const auto shown = awaitRoot<bool>(display, [&]() -> std::optional<bool> {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+            return true;
+        return std::nullopt;
+    });
+    return shown ? 0 : fail("the window did not come back on screen");
 }
 
 // ---- Another program ----
@@ -1146,7 +1192,7 @@ int main(int argc, char** argv)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
                     "lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | client ID | popup X Y MINWIDTH | grab X Y W H FILE | clickonchange WX WY X Y | "
-                    "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID | other TITLE | tray | trayclick BUTTON");
+                    "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID [state] | shown ID | other TITLE | tray | trayclick BUTTON");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return fail("cannot open the display");
@@ -1207,8 +1253,10 @@ int main(int argc, char** argv)
         status = pointTo(display, std::atoi(argv[2]), std::atoi(argv[3]));
     } else if (command == "popups" && argc == 2) {
         status = listPopups(display);
-    } else if (command == "minimise" && argc == 3) {
-        status = minimise(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    } else if (command == "minimise" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "state") == 0))) {
+        status = minimise(display, Window(std::strtoul(argv[2], nullptr, 0)), argc == 4);
+    } else if (command == "shown" && argc == 3) {
+        status = waitUntilShown(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "other" && argc == 3) {
         status = stayAsAnotherProgram(display, argv[2]);
     } else if (command == "tray" && argc == 2) {

@@ -1,11 +1,15 @@
 // The real `tessary`'s alerts and small fixed windows as the window manager (openbox) handles them
 // on a desktop of the test's own (LiveDesktop.h), their hints read back with xprop: the crash offer
-// of the next start, About, History's clear confirmation; and the tray's menu, which opens on every
-// right-click of the icon in a tray that embeds it.
+// of the next start, About, History's clear confirmation; each kind of question minimised through
+// the window manager, which comes straight back and still answers; and the tray's menu, which
+// opens on every right-click of the icon in a tray that embeds it.
 
 #include "LiveDesktop.h"
 
+#include "LivePhotos.h"
+
 #include "BrevixCore/History/SessionHistory.h"
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
 
 #include "support/QStringPrinting.h"
@@ -78,22 +82,18 @@ protected:
         EXPECT_EQ(hints.motifFunctions & (8 | 16), 0) << hints.motifFunctions;
     }
 
-    LiveDesktop desktop;
-    QProcess tessary;
-    QProcess tray;
-};
-
-TEST_F(LiveAlertsTest, TheCrashOfferAboutAndTheHistoryQuestionAreFixedDialogsToTheWindowManager)
-{
-    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
-        FAIL() << failure.toStdString();
-    // A report of an earlier run waits, and two batches are in the history.
-    const QString pending = desktop.path(QStringLiteral("state/tessary/Crash reports/pending"));
-    QDir().mkpath(pending);
-    QFile report(pending + QStringLiteral("/Tessary-2026-01-01-120000.txt"));
-    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-    report.write("Tessary 0.1.0\nSIGSEGV\n");
-    report.close();
+    // A report of an earlier run waiting in the crash reports' "pending"; the folder.
+    QString plantCrashReport()
+    {
+        const QString pending = desktop.path(QStringLiteral("state/tessary/Crash reports/pending"));
+        QDir().mkpath(pending);
+        QFile report(pending + QStringLiteral("/Tessary-2026-01-01-120000.txt"));
+        EXPECT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write("Tessary 0.1.0\nSIGSEGV\n");
+        return pending;
+    }
+    // Two finished batches in the history.
+    void seedHistory()
     {
         QDir().mkpath(desktop.path(QStringLiteral("config/tessary")));
         FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
@@ -109,10 +109,65 @@ TEST_F(LiveAlertsTest, TheCrashOfferAboutAndTheHistoryQuestionAreFixedDialogsToT
         SessionHistory::Store::save({first, second}, preferences);
         preferences.flush();
     }
+    int historyEntries()
+    {
+        FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
+        return int(SessionHistory::Store::load(preferences).size());
+    }
+    // Tessary as the tests start it: its crash reports in the test's state folder.
+    void launch(const QStringList& arguments = {})
+    {
+        QProcessEnvironment state;
+        state.insert(QStringLiteral("XDG_STATE_HOME"), desktop.path(QStringLiteral("state")));
+        desktop.launch(tessary, arguments, state);
+    }
 
-    QProcessEnvironment state;
-    state.insert(QStringLiteral("XDG_STATE_HOME"), desktop.path(QStringLiteral("state")));
-    desktop.launch(tessary, {}, state);
+    // History's Clear, clicked where it stands (24 in from the top and right of the 520-wide
+    // window's own area); the question it brings up, or nothing.
+    QString askToClearHistory(const LiveDesktop::Frame& history)
+    {
+        const QRect frame = history.frame;
+        const int border = (frame.width() - 520) / 2;
+        const QPoint own(frame.left() + border, frame.bottom() - border - 560 + 1);
+        const QPoint clear = own + QPoint(520 - 24 - 30, 24 + 15);
+        EXPECT_EQ(desktop.helper({QStringLiteral("click"), history.window, QString::number(clear.x()),
+                                  QString::number(clear.y())}).status, 0);
+        const LiveDesktop::Answer question = desktop.helper({QStringLiteral("dialog")});
+        return question.status == 0 ? question.out : QString();
+    }
+
+    // The question `question` minimised through the window manager (with `byState`, as a pager
+    // asks), then a click on `blocked`, the window it blocks, near that window's top left corner,
+    // clear of the question centred over it: the question is back on screen, the modal dialog of
+    // the desktop, and `blocked` is on screen too.
+    void minimiseAndClickBehind(const QString& question, const LiveDesktop::Frame& blocked, bool byState = false)
+    {
+        QStringList minimise{QStringLiteral("minimise"), question};
+        if (byState)
+            minimise << QStringLiteral("state");
+        const LiveDesktop::Answer minimised = desktop.helper(minimise);
+        ASSERT_EQ(minimised.status, 0) << "the window manager did not minimise the question: " << minimised.err.toStdString();
+        ASSERT_EQ(desktop.helper({QStringLiteral("shown"), blocked.window}).status, 0) << "the blocked window stayed down";
+        const QPoint behind = blocked.frame.topLeft() + QPoint(12, 40);
+        ASSERT_EQ(desktop.helper({QStringLiteral("click"), QString::number(behind.x()), QString::number(behind.y())}).status, 0);
+        ASSERT_EQ(desktop.helper({QStringLiteral("shown"), question}).status, 0) << "the question stayed minimised";
+        const LiveDesktop::Answer front = desktop.helper({QStringLiteral("dialog")});
+        ASSERT_EQ(front.status, 0) << front.err.toStdString();
+        EXPECT_EQ(front.out, question) << "another modal dialog is on screen";
+    }
+
+    LiveDesktop desktop;
+    QProcess tessary;
+    QProcess tray;
+};
+
+TEST_F(LiveAlertsTest, TheCrashOfferAboutAndTheHistoryQuestionAreFixedDialogsToTheWindowManager)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    const QString pending = plantCrashReport();
+    seedHistory();
+    launch();
     const std::optional<LiveDesktop::Frame> main = desktop.window(QStringLiteral("Tessary"), true);
     ASSERT_TRUE(main);
 
@@ -131,24 +186,131 @@ TEST_F(LiveAlertsTest, TheCrashOfferAboutAndTheHistoryQuestionAreFixedDialogsToT
     expectDialogHints(about->window, "About");
     ASSERT_EQ(desktop.helper({QStringLiteral("keys"), about->window, QStringLiteral("Escape")}).status, 0);
 
-    // History's Clear, clicked where it stands (24 in from the top and right of the 520-wide
-    // window's own area), asks; Return answers with the default, Cancel, and the history stays.
+    // History's Clear asks; Return answers with the default, Cancel, and the history stays.
     ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+y")}).status, 0);
     const std::optional<LiveDesktop::Frame> history = desktop.window(QStringLiteral("History — Tessary"), true);
     ASSERT_TRUE(history);
-    const QRect frame = history->frame;
-    const int border = (frame.width() - 520) / 2;
-    const QPoint own(frame.left() + border, frame.bottom() - border - 560 + 1);
-    const QPoint clear = own + QPoint(520 - 24 - 30, 24 + 15);
-    ASSERT_EQ(desktop.helper({QStringLiteral("click"), history->window, QString::number(clear.x()),
-                              QString::number(clear.y())}).status, 0);
+    const QString question = askToClearHistory(*history);
+    ASSERT_FALSE(question.isEmpty()) << "no clear question";
+    expectDialogHints(question, "the clear question");
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), question, QStringLiteral("Return")}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("gone"), question}).status, 0);
+    EXPECT_EQ(historyEntries(), 2) << "Return cleared the history";
+    EXPECT_EQ(tessary.state(), QProcess::Running);
+}
+
+// openbox offers Minimise on every dialog whatever the client asks. A question minimised there
+// (by its title bar's message or as a pager asks) comes back at once, whether it belongs to no
+// window (the crash offer), to a window that goes down with it (History's clear question, modal
+// to History alone) or to the Settings window (stop watching, modal to the application); a click
+// on the window it blocks finds it on screen, and it answers.
+TEST_F(LiveAlertsTest, AQuestionMinimisedThroughTheWindowManagerComesBackAtOnceAndStillAnswers)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    const QString pending = plantCrashReport();
+    seedHistory();
+    WatchFolder watched;
+    watched.id = QUuid::createUuid();
+    watched.folder = desktop.path(QStringLiteral("Photos/Inbox"));
+    watched.destination = desktop.path(QStringLiteral("Photos/Small"));
+    QDir().mkpath(watched.folder);
+    QDir().mkpath(watched.destination);
+    {
+        FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
+        DefaultsWatchFolderStore(preferences).save({watched});
+        preferences.setString(QStringLiteral("settingsPane"), QStringLiteral("watch"));
+        preferences.flush();
+    }
+    launch();
+    const std::optional<LiveDesktop::Frame> main = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(main);
+
+    {
+        SCOPED_TRACE("the crash offer");
+        const LiveDesktop::Answer offer = desktop.helper({QStringLiteral("dialog")});
+        ASSERT_EQ(offer.status, 0) << "no crash offer: " << offer.err.toStdString();
+        minimiseAndClickBehind(offer.out, *main);
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), offer.out, QStringLiteral("Escape")}).status, 0);
+        ASSERT_EQ(desktop.helper({QStringLiteral("gone"), offer.out}).status, 0);
+        EXPECT_TRUE(waitFor([&] { return QDir(pending).isEmpty(); })) << "Don’t Send leaves no report";
+    }
+    {
+        SCOPED_TRACE("History's clear question");
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+y")}).status, 0);
+        const std::optional<LiveDesktop::Frame> history = desktop.window(QStringLiteral("History — Tessary"), true);
+        ASSERT_TRUE(history);
+        const QString question = askToClearHistory(*history);
+        ASSERT_FALSE(question.isEmpty()) << "no clear question";
+        minimiseAndClickBehind(question, *history, true);
+        // Return: the default, Cancel.
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), question, QStringLiteral("Return")}).status, 0);
+        ASSERT_EQ(desktop.helper({QStringLiteral("gone"), question}).status, 0);
+        EXPECT_EQ(historyEntries(), 2) << "Cancel cleared the history";
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), history->window, QStringLiteral("Escape")}).status, 0);
+    }
+    {
+        SCOPED_TRACE("the stop-watching question");
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+comma")}).status, 0);
+        const std::optional<LiveDesktop::Frame> settings = desktop.window(QStringLiteral("Settings — Tessary"), true);
+        ASSERT_TRUE(settings);
+        // The row's red Stop Watching button, the one thing in the window in the danger colour.
+        const LiveDesktop::Answer stop = desktop.helper({QStringLiteral("find"), settings->window, QStringLiteral("ff7067"), QStringLiteral("20")});
+        ASSERT_EQ(stop.status, 0) << stop.err.toStdString();
+        const QStringList at = stop.out.split(QLatin1Char(' '));
+        ASSERT_EQ(desktop.helper({QStringLiteral("click"), settings->window, at.value(0), at.value(1)}).status, 0);
+        const LiveDesktop::Answer question = desktop.helper({QStringLiteral("dialog")});
+        ASSERT_EQ(question.status, 0) << "no stop-watching question: " << question.err.toStdString();
+        minimiseAndClickBehind(question.out, *settings);
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), question.out, QStringLiteral("Escape")}).status, 0);
+        ASSERT_EQ(desktop.helper({QStringLiteral("gone"), question.out}).status, 0);
+        FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
+        EXPECT_EQ(DefaultsWatchFolderStore(preferences).load().folders.size(), 1) << "Cancel stopped the watching";
+    }
+    EXPECT_EQ(tessary.state(), QProcess::Running);
+}
+
+// The quit question, minimised, comes back; with the main window minimised under it the question
+// stays on screen; it still answers, and "Quit Anyway" ends the run.
+TEST_F(LiveAlertsTest, TheQuitQuestionStaysOnScreenWhenItOrTheMainWindowIsMinimised)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    launch(QStringList{QStringLiteral("--open")} + LivePhotos::write(desktop.pictures(), 1));
+    const std::optional<LiveDesktop::Frame> main = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+q")}).status, 0);
     const LiveDesktop::Answer question = desktop.helper({QStringLiteral("dialog")});
-    ASSERT_EQ(question.status, 0) << "no clear question: " << question.err.toStdString();
-    expectDialogHints(question.out, "the clear question");
+    ASSERT_EQ(question.status, 0) << "Ctrl+Q asked nothing: " << question.err.toStdString();
+    minimiseAndClickBehind(question.out, *main);
+
+    // The main window goes down alone; the question that blocks it stays up and answers.
+    ASSERT_EQ(desktop.helper({QStringLiteral("minimise"), main->window}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("shown"), question.out}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("dialog")}).out, question.out);
     ASSERT_EQ(desktop.helper({QStringLiteral("keys"), question.out, QStringLiteral("Return")}).status, 0);
-    ASSERT_EQ(desktop.helper({QStringLiteral("gone"), question.out}).status, 0);
-    FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
-    EXPECT_EQ(SessionHistory::Store::load(preferences).size(), 2) << "Return cleared the history";
+    ASSERT_TRUE(tessary.waitForFinished(10000)) << "still running after Quit Anyway";
+    EXPECT_EQ(tessary.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tessary.exitCode(), 0);
+}
+
+// The main window minimised as soon as it is up: the crash offer, which comes a moment later, is
+// on screen all the same and answers.
+TEST_F(LiveAlertsTest, TheCrashOfferOfAStartWhoseWindowIsMinimisedIsOnScreenAndAnswers)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    const QString pending = plantCrashReport();
+    launch();
+    const std::optional<LiveDesktop::Frame> main = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(main);
+    ASSERT_EQ(desktop.helper({QStringLiteral("minimise"), main->window}).status, 0);
+    const LiveDesktop::Answer offer = desktop.helper({QStringLiteral("dialog")});
+    ASSERT_EQ(offer.status, 0) << "no crash offer on screen: " << offer.err.toStdString();
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), offer.out, QStringLiteral("Escape")}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("gone"), offer.out}).status, 0);
+    EXPECT_TRUE(waitFor([&] { return QDir(pending).isEmpty(); })) << "Don’t Send leaves no report";
     EXPECT_EQ(tessary.state(), QProcess::Running);
 }
 

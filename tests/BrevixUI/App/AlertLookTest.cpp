@@ -6,9 +6,11 @@
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "BrevixUI/Quit/QuitAlerts.h"
 #include "OrrinReports/CrashAlerts.h"
 #include "OrrinUpdates/WidgetUpdatePrompts.h"
 #include "support/QStringPrinting.h"
+#include "support/WaitFor.h"
 #include "support/widgets/ApplicationStyle.h"
 
 #include <QApplication>
@@ -19,6 +21,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +124,48 @@ TEST_F(AlertLook, EachUpdateWindowIsADialogWideEnoughForItsTitle)
         proof(*shown, QString::fromLatin1(window.name));
         prompts.closeProgress();
     }
+}
+
+// Two questions at once: the crash offer that comes a moment after the window, over the quit
+// question asked in that moment. Each minimised as the window manager does it comes back, the
+// offer staying the one in front; each still answers, the offer first.
+TEST_F(AlertLook, TwoQuestionsAtOnceBothComeBackWhenMinimisedAndAnswerInTurn)
+{
+    QuitQuestion::Facts facts;
+    facts.hasModel = true;
+    facts.unsaved = 1;
+    const std::optional<QuitQuestion> quitQuestion = QuitQuestion::compose(facts);
+    ASSERT_TRUE(quitQuestion);
+    const auto minimise = [](QWidget* window) {
+        ASSERT_TRUE(window && window->windowHandle());
+        window->windowHandle()->setWindowState(Qt::WindowMinimized);
+    };
+    const auto backOnScreen = [](QWidget* window) {
+        return waitFor([window] { return window->isVisible() && !window->isMinimized()
+                                         && !window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized); }, 5000);
+    };
+    bool sends = true;
+    QPointer<QWidget> quit, offer;
+    QTimer::singleShot(0, [&] {
+        quit = QApplication::activeModalWidget();
+        QTimer::singleShot(0, [&] {
+            offer = QApplication::activeModalWidget();
+            ASSERT_TRUE(offer && offer != quit);
+            minimise(quit);
+            EXPECT_TRUE(backOnScreen(quit)) << "the quit question stayed minimised under the offer";
+            minimise(offer);
+            EXPECT_TRUE(backOnScreen(offer)) << "the offer stayed minimised";
+            EXPECT_EQ(QApplication::activeModalWidget(), offer.data()) << "the offer is no longer the one in front";
+            QTest::keyClick(offer, Qt::Key_Escape);
+        });
+        sends = WidgetCrashAlerts(&DialogLook::alert).askToSend("Tessary quit unexpectedly. Send report?", "Reports go by e-mail.");
+        ASSERT_TRUE(quit);
+        EXPECT_TRUE(quit->isVisible() && !quit->isMinimized());
+        EXPECT_EQ(QApplication::activeModalWidget(), quit.data());
+        QTest::keyClick(quit, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(WidgetQuitAlerts().confirmQuit(*quitQuestion)) << "Escape on the quit question is Cancel";
+    EXPECT_FALSE(sends) << "Escape on the offer is Don’t Send";
 }
 
 // A title of 200 characters, a folder's name in an alert's message as one long word, and titles
