@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +75,36 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 const QString ended = QStringLiteral("the browser ended unexpectedly");
+
+// The folder the browser made in the temporary folder for its single-instance socket, named by
+// the link in its profile: a browser ended by a signal leaves it behind. Only a real folder of
+// ours under the browser's own name is removed.
+void removeSingletonFolder(const QString& profile)
+{
+    const QString socket = QFile::symLinkTarget(profile + QStringLiteral("/SingletonSocket"));
+    if (socket.isEmpty())
+        return;
+    const QString folder = QFileInfo(socket).path();
+    struct stat status{};
+    if (!QFileInfo(folder).fileName().startsWith(QLatin1String("org.chromium.Chromium."))
+        || ::lstat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
+        || status.st_uid != ::geteuid())
+        return;
+    WorkFolders::removeTree(folder);
+}
+
+// This process's environment, with the browser's runtime folder (XDG_RUNTIME_DIR, where dconf
+// leaves a file of its own) in its profile, which goes when the browser ends.
+std::vector<QByteArray> environmentInside(const QString& profile)
+{
+    std::vector<QByteArray> variables;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (!QByteArrayView(*entry).startsWith("XDG_RUNTIME_DIR="))
+            variables.emplace_back(*entry);
+    }
+    variables.push_back("XDG_RUNTIME_DIR=" + QFile::encodeName(profile));
+    return variables;
+}
 
 }
 
@@ -223,6 +255,11 @@ bool ChromiumPage::launch(QString& why)
     for (QByteArray& argument : held)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> variables = environmentInside(m_profile);
+    std::vector<char*> envp;
+    for (QByteArray& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     int toBrowser[2], fromBrowser[2], report[2];
     if (pipe2(toBrowser, O_CLOEXEC) != 0)
@@ -258,7 +295,7 @@ bool ChromiumPage::launch(QString& why)
         }
         if (dup2(browserIn, 3) < 0 || dup2(browserOut, 4) < 0)
             _exit(127);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         const int error = errno;
         if (reportOut >= 0) {
             ssize_t written = ::write(reportOut, &error, sizeof error);
@@ -423,6 +460,7 @@ void ChromiumPage::end()
     }
     closeFd(m_fromBrowser);
     if (!m_profile.isEmpty()) {
+        removeSingletonFolder(m_profile);
         WorkFolders::removeTree(m_profile);
         m_profile.clear();
     }

@@ -12,13 +12,18 @@ void preferOffscreen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-ThrowAwayConfiguration::ThrowAwayConfiguration()
+ThrowAwayFolders::ThrowAwayFolders(std::initializer_list<Folder> folders)
     : m_folder(QDir::tempPath() + QStringLiteral("/tessary-developer-XXXXXX"))
 {
-    // Without a folder of its own the mode must still not reach the user's: a path that cannot
-    // be created keeps every store from opening.
-    const QByteArray folder = m_folder.isValid() ? NativeNames::encode(m_folder.path()) : QByteArray("/nonexistent/tessary");
-    qputenv("XDG_CONFIG_HOME", folder);
+    for (const Folder folder : folders) {
+        const bool configuration = folder == Folder::configuration;
+        const QString name = configuration ? QStringLiteral("config") : QStringLiteral("state");
+        // Without a folder of its own the mode must still not reach the user's: a path that cannot
+        // be created keeps every store and report from opening.
+        const bool made = m_folder.isValid() && QDir(m_folder.path()).mkdir(name);
+        const QByteArray path = made ? NativeNames::encode(m_folder.filePath(name)) : QByteArray("/nonexistent/tessary");
+        qputenv(configuration ? "XDG_CONFIG_HOME" : "XDG_STATE_HOME", path);
+    }
 }
 
 }

@@ -1,8 +1,10 @@
-// Where developer modes run: without a display, and on preferences that are thrown away, so that a
-// proof or a dump never changes what the user has set.
+// Where developer modes run: without a display, and on folders that are thrown away, so that a
+// proof, a dump or a check never changes what the user has set or kept.
 #pragma once
 
 #include <QTemporaryDir>
+
+#include <initializer_list>
 
 namespace DeveloperSetting {
 
@@ -10,15 +12,21 @@ namespace DeveloperSetting {
 // application object exists.
 void preferOffscreen();
 
-// While it lives, the process's configuration folder (XDG_CONFIG_HOME) is a fresh private folder,
-// removed at the end: whatever the mode builds reads default preferences and writes nothing of
-// the user's. Make it before the application object.
-class ThrowAwayConfiguration
+// The user's folders a developer mode can be kept out of.
+enum class Folder {
+    configuration, // XDG_CONFIG_HOME: the preferences
+    state,         // XDG_STATE_HOME: the crash reports, and the crash catcher's own report
+};
+
+// While it lives, each named folder of the process is a fresh private folder, removed at the
+// end: whatever the mode builds reads default preferences, finds no crash report of the user's,
+// and writes nothing of the user's. Make it before the application object.
+class ThrowAwayFolders
 {
 public:
-    ThrowAwayConfiguration();
-    ThrowAwayConfiguration(const ThrowAwayConfiguration&) = delete;
-    ThrowAwayConfiguration& operator=(const ThrowAwayConfiguration&) = delete;
+    explicit ThrowAwayFolders(std::initializer_list<Folder> folders);
+    ThrowAwayFolders(const ThrowAwayFolders&) = delete;
+    ThrowAwayFolders& operator=(const ThrowAwayFolders&) = delete;
 
 private:
     QTemporaryDir m_folder;

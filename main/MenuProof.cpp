@@ -136,7 +136,8 @@ int print(const QMenuBar* bar, QTextStream& out)
 int dump(int argc, char** argv)
 {
     DeveloperSetting::preferOffscreen();
-    const DeveloperSetting::ThrowAwayConfiguration configuration;
+    const DeveloperSetting::ThrowAwayFolders folders{DeveloperSetting::Folder::configuration,
+                                                     DeveloperSetting::Folder::state};
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(AppIdentity::name());
     QCoreApplication::setApplicationVersion(AppIdentity::version());

@@ -36,8 +36,9 @@ QStringList printout(const QMenuBar& bar);
 // Writes the printout of `bar` to `out` and answers 0, or "no main menu" and 1 without a bar.
 int print(const QMenuBar* bar, QTextStream& out);
 
-// The process mode: builds the application's menus offscreen on throw-away preferences, prints
-// them on the event loop's first turn and answers 0, or prints "no main menu" and answers 1.
+// The process mode: builds the application's menus offscreen on a throw-away preferences and
+// crash-reports folder, prints them on the event loop's first turn and answers 0, or prints
+// "no main menu" and answers 1.
 int dump(int argc, char** argv);
 
 }

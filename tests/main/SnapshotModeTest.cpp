@@ -1,8 +1,12 @@
 // `tessary --snapshot DIR` run as the built program: no display, a configuration folder of its
-// own whose preferences file must come out byte for byte as it went in, and proofs that each
-// show their own state.
+// own whose preferences file must come out byte for byte as it went in, the user's other folders
+// (a crash report waiting among them) left as they were, and proofs that each show their own
+// state.
 
 #include "main/BuiltProgram.h"
+#include "main/UserFolders.h"
+
+#include "support/QStringPrinting.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,6 +26,7 @@ using BuiltProgram::Outcome;
 class SnapshotModeTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    UserFolders user{dir.filePath("user")};
     QString config = dir.filePath("config");
     QString prefs = config + "/tessary/preferences.json";
     QByteArray prefsBytes = R"({"appearance": "light", "layout": "list", "cropOverlay": "grid"})";
@@ -36,7 +41,14 @@ protected:
 
     Outcome tessary(const QStringList& arguments)
     {
-        return BuiltProgram::run(arguments, dir.filePath("home"), config, dir.path());
+        return BuiltProgram::run(arguments, user.path("home"), config, dir.path(), TESSARY_BINARY, folders());
+    }
+    // The user's folders in the test's place, the configuration folder above among them.
+    QMap<QString, QString> folders() const
+    {
+        QMap<QString, QString> environment = user.environment();
+        environment.insert("XDG_CONFIG_HOME", config);
+        return environment;
     }
 
     QByteArray prefsNow() const
@@ -49,14 +61,17 @@ protected:
 // The whole run: its folder made, the preferences as they were, and a state of its own in each
 // proof, so that no two proofs it wrote are the same file, but for pairs this table names as drawn
 // alike on purpose (the sample pictures the run leaves beside them are no proofs).
-TEST_F(SnapshotModeTest, MakesARelativeFolderWithItsParentsAndLeavesThePreferencesAsTheyWere)
+TEST_F(SnapshotModeTest, MakesARelativeFolderWithItsParentsAndLeavesThePreferencesAndTheUsersFoldersAsTheyWere)
 {
     const QList<QSet<QString>> drawnAlike{};
+    user.plant(UserFolders::CrashReports::pending);
+    const QMap<QString, QString> before = user.census();
     const Outcome outcome = tessary({"--snapshot", "proofs/one/two"});
     EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath("proofs/one/two")).isDir());
     EXPECT_EQ(prefsNow(), prefsBytes);
     EXPECT_EQ(QDir(config + "/tessary").entryList(QDir::Files | QDir::Hidden), QStringList{"preferences.json"});
+    EXPECT_EQ(user.census(), before) << "the run changed the user's folders";
 
     QHash<QByteArray, QSet<QString>> byContent;
     for (const QString& line : outcome.out.split('\n', Qt::SkipEmptyParts)) {
