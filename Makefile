@@ -7,7 +7,7 @@ JOBS           ?= $(shell nproc)
 export HOME    ?= $(shell getent passwd $$(id -u) | cut -d: -f6)
 CMAKE_FLAGS    ?=
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench readme-picture clean
 
 deps:
 	scripts/install-deps
@@ -34,6 +34,10 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The README's picture of the window, drawn afresh by the snapshot run (scripts/readme-picture).
+readme-picture: build
+	scripts/readme-picture $(BUILD_DIR)
 
 bench:
 	scripts/install-deps --bench
