@@ -15,6 +15,9 @@ namespace {
 // The name a download has while it is unverified: never the name it will be offered under.
 const QString stagedName = QStringLiteral("download.part");
 const QString stagingPrefix = QStringLiteral("update-");
+// The refusals a person reads: a sentence of ours, then the file system's own ("Couldn’t create
+// “update-…”. Permission denied.").
+const QString noPrivateFolder = QStringLiteral("No private folder for the download could be made. ");
 // Staging folders left by a run that ended mid-download are removed after this long.
 constexpr qint64 staleStagingSecs = 24 * 60 * 60;
 
@@ -138,9 +141,9 @@ void UpdateController::feedArrived(bool userInitiated, const QString& error, con
     if (!reading.error.isEmpty())
         return failed(reading.error);
     for (const QString& why : reading.ignored)
-        qWarning("update feed item left out: %s", qPrintable(why));
+        qWarning("update feed: %s", qPrintable(why));
     if (reading.releases.isEmpty() && !reading.ignored.isEmpty())
-        return failed(QStringLiteral("The update feed lists no release that can be read (%1)").arg(reading.ignored.first()));
+        return failed(QStringLiteral("The update feed lists no release that can be read. ") + reading.ignored.first());
     const QString skipped = m_store.stringValue(skippedBuildKey).value_or(QString());
     const auto release = UpdateFeed::newest(reading.releases, m_settings.ourBuild, skipped, userInitiated);
     if (!release) {
@@ -171,13 +174,13 @@ void UpdateController::download(const UpdateFeed::Release& release)
         return;
     const QString parent = m_settings.stagingParent;
     if (auto error = WorkFolders::ensurePrivateFolder(parent)) {
-        m_prompts->downloadFailed(QStringLiteral("No private folder for the download could be made (%1).").arg(error->text), false);
+        m_prompts->downloadFailed(noPrivateFolder + error->text, false);
         return;
     }
     WorkFolders::sweepStaleFolders(parent, stagingPrefix, staleStagingSecs);
     FileResult<WorkFolders::HeldFolder> staging = WorkFolders::createHeldFolder(parent, stagingPrefix);
     if (!staging) {
-        m_prompts->downloadFailed(QStringLiteral("No private folder for the download could be made (%1).").arg(staging.error().text), false);
+        m_prompts->downloadFailed(noPrivateFolder + staging.error().text, false);
         return;
     }
     m_staging = std::move(staging.value());
@@ -222,11 +225,11 @@ void UpdateController::downloadFinished(const UpdateFeed::Release& release, cons
     // Verified: only now does it get a name anyone else sees, the one its signed manifest gives,
     // never taking one that is in use.
     if (auto error = SafeFileOps::createFolder(m_settings.downloadsFolder))
-        return refuse(QStringLiteral("The Downloads folder could not be made (%1).").arg(error->text), false);
+        return refuse(QStringLiteral("The Downloads folder could not be made. ") + error->text, false);
     const FileResult<QString> placed =
         SafeFileOps::moveToFreeName(staged, QDir(m_settings.downloadsFolder).filePath(release.fileName));
     if (!placed)
-        return refuse(QStringLiteral("The download could not be moved to the Downloads folder (%1).").arg(placed.error().text), false);
+        return refuse(QStringLiteral("The download could not be moved to the Downloads folder. ") + placed.error().text, false);
     discardStaging();
     setPhase(Phase::idle);
     m_prompts->downloaded(release, placed.value());

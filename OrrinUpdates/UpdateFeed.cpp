@@ -44,11 +44,18 @@ std::optional<QByteArray> base64(const QString& text)
     return decoded ? std::optional(decoded.decoded) : std::nullopt;
 }
 
+// Why an item is left out, as a sentence a person reads: "“Tessary 1.2” is left out because its
+// manifest is missing or not base64."
+QString leftOut(const QString& title, const QString& because)
+{
+    const QString item = title.isEmpty() ? QStringLiteral("An item without a title") : QStringLiteral("“%1”").arg(title);
+    return item + QStringLiteral(" is left out because ") + because;
+}
+
 std::optional<Release> finish(const ItemDraft& item, const QByteArray& publicKey, QString& why)
 {
-    const QString name = item.title.isEmpty() ? QStringLiteral("an item without a title") : QLatin1Char('"') + item.title + QLatin1Char('"');
     auto refuse = [&](const QString& reason) {
-        why = name + QStringLiteral(": ") + reason;
+        why = leftOut(item.title, reason);
         return std::nullopt;
     };
     if (!item.hasEnclosure)
@@ -75,7 +82,7 @@ std::optional<Release> finish(const ItemDraft& item, const QByteArray& publicKey
     // What the feed says beside the manifest must be what the manifest says.
     if (length != manifest.length || (!item.build.isEmpty() && item.build != manifest.build)
         || (!item.shortVersion.isEmpty() && item.shortVersion != manifest.version))
-        return refuse(QStringLiteral("the feed labels it otherwise than its signed manifest (build %1, version %2).")
+        return refuse(QStringLiteral("the feed labels it otherwise than its signed manifest, which names build %1, version %2.")
                           .arg(manifest.build, manifest.version));
 
     Release release;
@@ -102,7 +109,7 @@ void dropRepeatedBuilds(Reading& reading)
         if (same == 1)
             kept.append(release);
         else
-            reading.ignored.append(QStringLiteral("\"%1\": the feed lists build %2 more than once.").arg(release.title, release.build));
+            reading.ignored.append(leftOut(release.title, QStringLiteral("the feed lists build %1 more than once.").arg(release.build)));
     }
     reading.releases = kept;
 }
@@ -194,7 +201,7 @@ Reading read(const QByteArray& document, const QByteArray& publicKey)
     if (xml.hasError()) {
         // The reader's own words go to the log; the user reads ours.
         qWarning("update feed unreadable at line %lld: %s", xml.lineNumber(), qPrintable(xml.errorString()));
-        reading.error = QStringLiteral("The update feed is not well-formed XML (at line %1).").arg(xml.lineNumber());
+        reading.error = QStringLiteral("The update feed is not well-formed XML: the fault is at line %1.").arg(xml.lineNumber());
         reading.releases.clear();
         return reading;
     }

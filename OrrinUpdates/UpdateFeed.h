@@ -46,7 +46,7 @@ struct Release
 struct Reading
 {
     QList<Release> releases;
-    QStringList ignored;     // why each left-out item was left out
+    QStringList ignored;     // why each left-out item was left out, one sentence each
     QString error;           // set when the feed as a whole could not be read
 };
 

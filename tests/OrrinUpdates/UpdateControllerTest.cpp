@@ -219,6 +219,49 @@ TEST_F(UpdateControllerTest, ARelabelledOlderReleaseIsRefusedBeforeAnythingIsFet
     EXPECT_EQ(entries(downloads()), QStringList({"tessary_1.3_amd64.deb"}));
 }
 
+// What a refused check or download tells the user reads as sentences: the reason follows as a
+// sentence of its own, never in brackets after the first like a line of a log.
+TEST_F(UpdateControllerTest, RefusalsReadAsSentences)
+{
+    const QByteArray old = QByteArray("the old release, packed").repeated(100);
+    Item relabelled = key.release(old, "56", "1.0", fileUrl);
+    relabelled.build = "58";
+    const auto aFileAt = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("in the way") > 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrange;
+        const char* shown; // its start
+    } cases[] = {
+        {"a feed of one relabelled release", [&] { publish(old, relabelled); },
+         "check failed: The update feed lists no release that can be read. “Tessary 1.0” is left out because the feed "
+         "labels it otherwise than its signed manifest, which names build 56, version 1.0."},
+        {"a feed cut short", [&] { transport->files[feedUrl] = "<rss version=\"2.0\"><channel>\n<item><title>x"; },
+         "check failed: The update feed is not well-formed XML: the fault is at line 2."},
+        {"no room for a private folder", [&] { publishGood(); ASSERT_TRUE(aFileAt(staging())); },
+         "download failed: No private folder for the download could be made. Couldn’t "},
+        {"a file where Downloads goes", [&] { publishGood(); ASSERT_TRUE(aFileAt(downloads())); },
+         "download failed: The Downloads folder could not be made. Couldn’t "},
+    };
+    prompts->answer = OfferAnswer::download;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->shown.clear();
+        QFile::remove(staging());
+        QFile::remove(downloads());
+        c.arrange();
+        controller->checkForUpdates();
+        ASSERT_TRUE(showsStartingWith(QString::fromUtf8(c.shown))) << prompts->shown.join('\n').toStdString();
+        const QString text = prompts->shown.last().section(QStringLiteral(": "), 1);
+        EXPECT_FALSE(text.contains(QLatin1Char('(')) || text.contains(QLatin1Char(')')) || text.contains(QLatin1Char('"')))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QLatin1Char('.')) && text.at(0).isUpper()) << text.toStdString();
+    }
+}
+
 TEST_F(UpdateControllerTest, ADownloadIsStagedPrivatelyUnderAWorkNameAndCancelLeavesNothing)
 {
     publishGood();

@@ -198,7 +198,7 @@ TEST(UpdateFeed, ARelabelledOrTamperedReleaseIsLeftOut)
     extraLine.signature = releaseKey().sign(extraLine.manifest);
     const unsigned char mac[] = {'1', '.', '2', 0x90, 0}; // a Latin-1 byte, not UTF-8
     const std::tuple<const char*, Item, const char*> cases[] = {
-        {"release 56 labelled build 58", relabelled, "labels it otherwise than its signed manifest (build 56"},
+        {"release 56 labelled build 58", relabelled, "labels it otherwise than its signed manifest, which names build 56"},
         {"release 56 labelled version 1.58", revoiced, "labels it otherwise"},
         {"a length other than the manifest's", lengthened, "labels it otherwise"},
         {"a manifest edited after signing", edited, "is not signed by the Tessary developers"},
