@@ -27,9 +27,9 @@ CrashOffer::CrashOffer(const QString& appName, const QString& supportAddress, co
     m_pending = collectPending(m_directory);
 }
 
-QString CrashOffer::offerText() const
+QString CrashOffer::offerText(const QString& appName)
 {
-    return m_appName + QStringLiteral(" quit unexpectedly. Send report?");
+    return appName + QStringLiteral(" quit unexpectedly. Send report?");
 }
 
 bool CrashOffer::hasAddress() const
@@ -37,11 +37,11 @@ bool CrashOffer::hasAddress() const
     return CrashMail::isUsableAddress(m_supportAddress);
 }
 
-QString CrashOffer::whereReportsGo() const
+QString CrashOffer::whereReportsGo(const QString& supportAddress)
 {
-    if (!hasAddress())
+    if (!CrashMail::isUsableAddress(supportAddress))
         return QStringLiteral("This build has no address for reports: Send… shows them in the file manager instead.");
-    return QStringLiteral("Reports go by e-mail to %1; your mail program opens with them attached.").arg(m_supportAddress);
+    return QStringLiteral("Reports go by e-mail to %1; your mail program opens with them attached.").arg(supportAddress);
 }
 
 void CrashOffer::offerIfNeeded()

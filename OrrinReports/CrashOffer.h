@@ -53,10 +53,12 @@ public:
     // Whether the user answered the offer in this run.
     bool answered() const { return m_answered; }
     // "Tessary quit unexpectedly. Send report?"
-    QString offerText() const;
+    QString offerText() const { return offerText(m_appName); }
+    static QString offerText(const QString& appName);
     // The line beneath the question: the address the reports are mailed to, or that they will be
     // shown in the file manager.
-    QString whereReportsGo() const;
+    QString whereReportsGo() const { return whereReportsGo(m_supportAddress); }
+    static QString whereReportsGo(const QString& supportAddress);
     // Whether the support address can take a mail.
     bool hasAddress() const;
 

@@ -51,33 +51,42 @@ WidgetUpdatePrompts::~WidgetUpdatePrompts()
         m_current->deleteLater();
 }
 
+void WidgetUpdatePrompts::dress(QDialog& window, const Look& look)
+{
+    window.setWindowTitle(windowTitle);
+    // Their contents set their size: none is stretched or maximised.
+    if (window.layout())
+        window.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    else
+        window.setFixedSize(window.sizeHint().expandedTo(window.minimumSize()));
+    if (look)
+        look(window);
+}
+
 void WidgetUpdatePrompts::present(QDialog* window)
 {
     if (m_current && m_current != m_progress)
         m_current->close();
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(windowTitle);
-    // Their contents set their size: none is stretched or maximised.
-    if (window->layout())
-        window->layout()->setSizeConstraint(QLayout::SetFixedSize);
-    else
-        window->setFixedSize(window->sizeHint().expandedTo(window->minimumSize()));
-    if (m_look)
-        m_look(*window);
+    dress(*window, m_look);
     m_current = window;
     window->show();
     window->raise();
     window->activateWindow();
 }
 
-QMessageBox* WidgetUpdatePrompts::message(const QString& text, const QString& informative)
+namespace {
+
+QMessageBox* message(const QString& text, const QString& informative, QMessageBox::Icon icon = QMessageBox::Information)
 {
     auto* box = new QMessageBox;
-    box->setIcon(QMessageBox::Information);
+    box->setIcon(icon);
     box->setText(text);
     box->setInformativeText(informative);
     box->setTextFormat(Qt::PlainText);
     return box;
+}
+
 }
 
 QDialog* WidgetUpdatePrompts::makeOfferWindow(const UpdateFeed::Release& release, const QString& ourVersion,
@@ -147,15 +156,21 @@ void WidgetUpdatePrompts::offer(const UpdateFeed::Release& release, const QStrin
 void WidgetUpdatePrompts::showProgress(const UpdateFeed::Release& release, std::function<void()> cancel)
 {
     closeProgress();
+    QProgressDialog* dialog = makeProgressWindow(release);
+    m_cancelConnection = QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel = std::move(cancel)] { cancel(); });
+    m_progress = dialog;
+    present(dialog);
+}
+
+QProgressDialog* WidgetUpdatePrompts::makeProgressWindow(const UpdateFeed::Release& release)
+{
     auto* dialog = new QProgressDialog(QStringLiteral("Downloading %1…").arg(release.title), QStringLiteral("Cancel"), 0, 1000);
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(0);
     dialog->setMinimumWidth(360);
     dialog->setValue(0);
-    m_cancelConnection = QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel = std::move(cancel)] { cancel(); });
-    m_progress = dialog;
-    present(dialog);
+    return dialog;
 }
 
 void WidgetUpdatePrompts::progress(qint64 received, qint64 total)
@@ -177,18 +192,32 @@ void WidgetUpdatePrompts::closeProgress()
 
 void WidgetUpdatePrompts::upToDate(const QString& ourVersion)
 {
-    present(message(QStringLiteral("You’re up to date."),
-                    QStringLiteral("Tessary %1 is the newest version available.").arg(ourVersion)));
+    present(makeUpToDateWindow(ourVersion));
+}
+
+QMessageBox* WidgetUpdatePrompts::makeUpToDateWindow(const QString& ourVersion)
+{
+    return message(QStringLiteral("You’re up to date."), QStringLiteral("Tessary %1 is the newest version available.").arg(ourVersion));
 }
 
 void WidgetUpdatePrompts::checkFailed(const QString& reason)
 {
-    QMessageBox* box = message(QStringLiteral("Tessary couldn’t check for updates."), reason);
-    box->setIcon(QMessageBox::Warning);
-    present(box);
+    present(makeCheckFailedWindow(reason));
+}
+
+QMessageBox* WidgetUpdatePrompts::makeCheckFailedWindow(const QString& reason)
+{
+    return message(QStringLiteral("Tessary couldn’t check for updates."), reason, QMessageBox::Warning);
 }
 
 void WidgetUpdatePrompts::downloaded(const UpdateFeed::Release& release, const QString& path)
+{
+    present(makeDownloadedWindow(release, path, m_open, m_reveal));
+}
+
+QMessageBox* WidgetUpdatePrompts::makeDownloadedWindow(const UpdateFeed::Release& release, const QString& path,
+                                                       std::function<void(const QString&)> openFile,
+                                                       std::function<void(const QString&)> revealFile)
 {
     QMessageBox* box = message(QStringLiteral("%1 has been downloaded.").arg(release.title),
                                QStringLiteral("Its signature was checked and it is saved as “%1” in your Downloads folder. "
@@ -199,20 +228,23 @@ void WidgetUpdatePrompts::downloaded(const UpdateFeed::Release& release, const Q
     box->addButton(QMessageBox::Close);
     box->setDefaultButton(open);
     QObject::connect(box, &QMessageBox::buttonClicked, box,
-                     [openFile = m_open, revealFile = m_reveal, open, reveal, path](QAbstractButton* button) {
-        if (button == open)
+                     [openFile = std::move(openFile), revealFile = std::move(revealFile), open, reveal, path](QAbstractButton* button) {
+        if (button == open && openFile)
             openFile(path);
-        else if (button == reveal)
+        else if (button == reveal && revealFile)
             revealFile(path);
     });
-    present(box);
+    return box;
 }
 
 void WidgetUpdatePrompts::downloadFailed(const QString& reason, bool deletedAsUnverifiable)
 {
-    QMessageBox* box = deletedAsUnverifiable
-        ? message(QStringLiteral("The update couldn’t be verified and was deleted."), reason)
-        : message(QStringLiteral("The update couldn’t be downloaded."), reason);
-    box->setIcon(QMessageBox::Warning);
-    present(box);
+    present(makeDownloadFailedWindow(reason, deletedAsUnverifiable));
+}
+
+QMessageBox* WidgetUpdatePrompts::makeDownloadFailedWindow(const QString& reason, bool deletedAsUnverifiable)
+{
+    return message(deletedAsUnverifiable ? QStringLiteral("The update couldn’t be verified and was deleted.")
+                                         : QStringLiteral("The update couldn’t be downloaded."),
+                   reason, QMessageBox::Warning);
 }

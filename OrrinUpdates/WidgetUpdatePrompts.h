@@ -40,13 +40,22 @@ public:
     // The window on show, for the live checks and tests.
     QWidget* currentWindow() const { return m_current; }
 
-    // The offer window on its own, built and not shown.
+    // Each window on its own, built and not shown: what the methods above show.
     static QDialog* makeOfferWindow(const UpdateFeed::Release& release, const QString& ourVersion,
                                     std::function<void(OfferAnswer)> answer);
+    static QProgressDialog* makeProgressWindow(const UpdateFeed::Release& release);
+    static QMessageBox* makeUpToDateWindow(const QString& ourVersion);
+    static QMessageBox* makeCheckFailedWindow(const QString& reason);
+    // "Open" and "Show in File Manager" call `open` and `reveal` with the path.
+    static QMessageBox* makeDownloadedWindow(const UpdateFeed::Release& release, const QString& path,
+                                             std::function<void(const QString&)> open,
+                                             std::function<void(const QString&)> reveal);
+    static QMessageBox* makeDownloadFailedWindow(const QString& reason, bool deletedAsUnverifiable);
+    // A window as it is shown: titled "Software Update", its size its contents', dressed by `look`.
+    static void dress(QDialog& window, const Look& look);
 
 private:
     void present(QDialog* window);
-    QMessageBox* message(const QString& text, const QString& informative);
 
     std::function<void(const QString&)> m_reveal;
     std::function<void(const QString&)> m_open;

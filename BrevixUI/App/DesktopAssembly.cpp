@@ -41,7 +41,7 @@ DesktopAssembly::DesktopAssembly()
 {
     // Drawn once: drawn afresh whenever a batch's progress left the icon, it made the window's
     // thread wait for the toolkit's pool, which strokes and fills an icon that size in strips.
-    const QImage plainIcon = applicationIcon(128);
+    const QImage plainIcon = AppIconArt::applicationIcon(128);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(plainIcon)));
     m_notifier = std::make_shared<DesktopBatchNotifier>(*m_notifications, *m_defaults);
     // The Notifications pane says so when the desktop refuses what the notifier posts.
@@ -119,12 +119,6 @@ void DesktopAssembly::requestNotificationPermission()
 void DesktopAssembly::refreshNotificationAuthorization()
 {
     m_notifier->refreshAuthorization();
-}
-
-QImage DesktopAssembly::applicationIcon(int pixels)
-{
-    // Always the blue icon: the launcher and the installed icons show it, whatever accent is chosen.
-    return AppIconArt::render(pixels, Theme::defaultTheme());
 }
 
 void DesktopAssembly::installQuitGuard()

@@ -41,9 +41,6 @@ public:
     void endRun() override;
     void launchQuitGuard() override;
 
-    // The application's drawn icon in the blue accent (window icon and launcher tile).
-    static QImage applicationIcon(int pixels);
-
 private:
     std::shared_ptr<FileDefaultsStore> m_defaults;
     std::unique_ptr<PortalAppearance> m_appearance;

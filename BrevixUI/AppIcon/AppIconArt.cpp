@@ -81,4 +81,9 @@ QImage render(int pixels, const Theme& theme, double textScalePercent)
     return image;
 }
 
+QImage applicationIcon(int pixels)
+{
+    return render(pixels, Theme::defaultTheme());
+}
+
 }

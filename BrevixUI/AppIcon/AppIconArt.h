@@ -42,4 +42,8 @@ void paint(QPainter& painter, const Plan& plan);
 // The icon as a square image `pixels` wide at a device-pixel ratio of 1.
 QImage render(int pixels, const Theme& theme, double textScalePercent = 100);
 
+// The application's own icon, of its windows and alerts and of its launcher tile: always the
+// blue one, as the installed icons show it, whatever accent is chosen.
+QImage applicationIcon(int pixels);
+
 }

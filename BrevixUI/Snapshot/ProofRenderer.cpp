@@ -223,12 +223,14 @@ Prepared prepare(QWidget& view, bool dark, double width, double height)
     return {QSize(*pixelWidth, *pixelHeight), QString()};
 }
 
-// The fitting size of a settled view, each side at least 1 point.
+// The fitting size of a settled view, each side at least 1 point: its size hint, or the size it
+// is held to (a window of fixed size, as a progress window or a shown alert makes itself, may be
+// larger than its hint, and would be drawn cut off).
 QSizeF fittingSize(QWidget& view)
 {
     layOut(view);
     Snapshotter::settle(view);
-    const QSize hint = view.sizeHint();
+    const QSize hint = view.sizeHint().expandedTo(view.minimumSize()).boundedTo(view.maximumSize());
     return QSizeF(std::max(1, hint.width()), std::max(1, hint.height()));
 }
 

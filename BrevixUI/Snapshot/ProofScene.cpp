@@ -31,6 +31,7 @@ SceneRegistry proofScenes()
     addWatchFolderRowScenes(registry);
     addTopBarScenes(registry);
     addTextScaleScenes(registry);
+    addAlertScenes(registry);
     return registry;
 }
 

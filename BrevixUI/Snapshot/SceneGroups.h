@@ -21,8 +21,15 @@ void addMainWindowScenes(SceneRegistry& registry);           // main window and 
 void addWatchFolderRowScenes(SceneRegistry& registry);       // the watch-folder row, opened
 void addTopBarScenes(SceneRegistry& registry);               // the top strip and its popovers
 void addTextScaleScenes(SceneRegistry& registry);            // pop-up, alert, About, activity at each size
+void addAlertScenes(SceneRegistry& registry);                // the quit, crash and update alerts
 // The activity panel drawn at `percent` of the text size, into `group`.
 void addActivityTextScaleScenes(SceneRegistry& registry, SceneGroup group, double percent);
+
+// `scene` with the application's icon set while it is built and drawn, as the application sets
+// it for its alerts.
+Scene withApplicationIcon(Scene scene);
+// The quit question with unsaved copies while two pictures are still being compressed.
+Scene quitAlertScene(const QString& name, ColorScheme scheme);
 
 // The text sizes above 100 % that the Settings window offers, each with scenes of its own.
 inline constexpr double textScaleSteps[] = {125, 150, 175, 200};

@@ -6,14 +6,12 @@
 
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/Look/TextScale.h"
-#include "BrevixUI/Quit/QuitQuestion.h"
 #include "BrevixUI/Rail/PresetMenus.h"
 #include "BrevixUI/Rail/PresetSectionPlan.h"
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -73,24 +71,6 @@ Scene popUpScene(const QString& name)
     return scene;
 }
 
-// The question before quitting with unsaved copies while two pictures are still being compressed.
-Scene quitAlertScene(const QString& name)
-{
-    Scene scene;
-    scene.name = name;
-    scene.scheme = ColorScheme::light;
-    scene.build = [](SceneContext&) -> std::unique_ptr<QWidget> {
-        QuitQuestion::Facts facts;
-        facts.hasModel = true;
-        facts.isProcessing = true;
-        facts.pendingCount = 2;
-        facts.unsaved = 4;
-        const std::optional<QuitQuestion> question = QuitQuestion::compose(facts);
-        return question ? std::unique_ptr<QWidget>(question->makeBox()) : nullptr;
-    };
-    return scene;
-}
-
 Scene aboutScene(const QString& name)
 {
     Scene scene;
@@ -125,7 +105,7 @@ void Snapshotter::SceneGroups::addTextScaleScenes(SceneRegistry& registry)
 {
     for (const double percent : textScaleSteps) {
         registry.add(SceneGroup::mainWindow, atTextScale(popUpScene(QStringLiteral("preset-popup-dark")), percent));
-        registry.add(SceneGroup::mainWindow, atTextScale(quitAlertScene(QStringLiteral("quit-alert-light")), percent));
+        registry.add(SceneGroup::mainWindow, atTextScale(quitAlertScene(QStringLiteral("quit-alert-light"), ColorScheme::light), percent));
         registry.add(SceneGroup::mainWindow, atTextScale(aboutScene(QStringLiteral("about-light")), percent));
         addActivityTextScaleScenes(registry, SceneGroup::mainWindow, percent);
     }

@@ -204,7 +204,12 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           "text-125-preset-popup-dark", "text-125-quit-alert-light", "text-125-about-light", "text-125-menubar-dark",
           "text-150-preset-popup-dark", "text-150-quit-alert-light", "text-150-about-light", "text-150-menubar-dark",
           "text-175-preset-popup-dark", "text-175-quit-alert-light", "text-175-about-light", "text-175-menubar-dark",
-          "text-200-preset-popup-dark", "text-200-quit-alert-light", "text-200-about-light", "text-200-menubar-dark"}},
+          "text-200-preset-popup-dark", "text-200-quit-alert-light", "text-200-about-light", "text-200-menubar-dark",
+          // the alerts side by side
+          "quit-alert-dark", "crash-offer-dark", "update-offer-dark", "update-progress-dark", "update-up-to-date-dark",
+          "update-check-failed-dark", "update-downloaded-dark", "update-download-failed-dark", "update-unverified-dark",
+          "quit-alert-light", "crash-offer-light", "update-offer-light", "update-progress-light", "update-up-to-date-light",
+          "update-check-failed-light", "update-downloaded-light", "update-download-failed-light", "update-unverified-light"}},
     };
     ASSERT_EQ(std::size(tables), size_t(sceneGroupCount));
     for (int g = 0; g < sceneGroupCount; ++g) {

@@ -2,7 +2,8 @@
 // widgets shown may be one the toolkit draws in its own grey look (a push or tool button, a
 // combo box that is not the application's pop-up, a scroll bar with arrows, a stock message box
 // or button box), as those stand out against the themed ones beside them in a dark window. The
-// quit question's scenes are the toolkit's alert itself, drawn by the application's style.
+// alerts' scenes (the quit question, the crash offer, the updater's windows) are the toolkit's
+// alerts and dialogs themselves, drawn by the application's style.
 
 #include "BrevixUI/SettingsRail/PopUpChoice.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
@@ -52,7 +53,8 @@ TEST(StockWidgets, NoSceneShowsAWidgetInTheToolkitsOwnLook)
     ASSERT_FALSE(scenes.isEmpty());
     QStringList found;
     for (const Scene& scene : scenes) {
-        if (scene.name.endsWith(QLatin1String("quit-alert-light")))
+        if (scene.name.contains(QLatin1String("quit-alert-")) || scene.name.startsWith(QLatin1String("crash-offer-"))
+            || scene.name.startsWith(QLatin1String("update-")))
             continue;
         if (scene.setUp)
             scene.setUp(context);
