@@ -1,6 +1,7 @@
 // The question whether to send the crash reports of earlier runs, with the line that says where
-// they go beneath it: "Send…" first and default, "Don’t Send" on Escape. WidgetCrashAlerts asks it in a modal alert; tests answer it themselves.
-// Main thread.
+// they go beneath it: "Send…" first and default, "Don’t Send" on Escape. Closing its window
+// answers nothing. WidgetCrashAlerts asks it in a modal alert; tests answer it themselves. Main
+// thread.
 #pragma once
 
 #include <QString>
@@ -9,11 +10,15 @@
 
 class QMessageBox;
 
+// What became of the question. `none`: it went without an answer, its window closed (by its close
+// button, or by the application ending under it at a log-out): the reports stay for the next
+// start.
+enum class CrashAnswer { send, dontSend, none };
+
 class CrashAlerts {
 public:
     virtual ~CrashAlerts() = default;
-    // True when the user chose to send.
-    virtual bool askToSend(const QString& question, const QString& whereReportsGo) = 0;
+    virtual CrashAnswer askToSend(const QString& question, const QString& whereReportsGo) = 0;
 };
 
 class WidgetCrashAlerts final : public CrashAlerts {
@@ -24,12 +29,13 @@ public:
     using Look = std::function<void(QMessageBox&)>;
 
     explicit WidgetCrashAlerts(Look look = {}) : m_look(std::move(look)) {}
-    bool askToSend(const QString& question, const QString& whereReportsGo) override;
+    CrashAnswer askToSend(const QString& question, const QString& whereReportsGo) override;
 
     // The alert, not yet shown; the caller owns it.
     static QMessageBox* makeBox(const QString& question, const QString& whereReportsGo, const Look& look = {});
-    // True when the alert was answered with "Send…".
-    static bool sends(const QMessageBox& box);
+    // How the alert was answered: "Send…", "Don’t Send" (Escape presses it), or neither: its
+    // window was closed.
+    static CrashAnswer answer(const QMessageBox& box);
 
 private:
     Look m_look;

@@ -53,12 +53,14 @@ void CrashOffer::offerIfNeeded()
     m_pending = collectPending(m_directory);
     if (m_pending.isEmpty())
         return;
-    const bool agreed = m_services.alerts->askToSend(offerText(), whereReportsGo());
+    const CrashAnswer answer = m_services.alerts->askToSend(offerText(), whereReportsGo());
     m_answered = true;
-    if (agreed)
+    if (answer == CrashAnswer::send)
         send();
-    else
+    else if (answer == CrashAnswer::dontSend)
         discard();
+    // A question that went unanswered (the application ended under it) leaves the reports pending:
+    // the next start asks again.
 }
 
 void CrashOffer::send()

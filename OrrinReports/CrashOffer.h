@@ -62,7 +62,8 @@ public:
     // Whether the support address can take a mail.
     bool hasAddress() const;
 
-    // When reports are pending, asks whether to send them and carries out the answer.
+    // When reports are pending, asks whether to send them and carries out the answer; without
+    // one (the application ended under the question) the reports wait for the next start.
     void offerIfNeeded();
     // The two answers.
     void send();

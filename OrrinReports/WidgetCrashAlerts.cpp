@@ -1,9 +1,31 @@
 #include "OrrinReports/CrashAlerts.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <memory>
+
+namespace {
+
+constexpr const char* closedUnanswered = "tessaryClosedUnanswered";
+
+// Notes a close of the alert's window before any button was pressed: the message box then takes
+// its Escape button for the answer, which would delete the reports.
+class CloseWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            if (auto* box = qobject_cast<QMessageBox*>(watched); box && !box->clickedButton())
+                box->setProperty(closedUnanswered, true);
+        return false;
+    }
+};
+
+}
 
 QMessageBox* WidgetCrashAlerts::makeBox(const QString& question, const QString& whereReportsGo, const Look& look)
 {
@@ -13,20 +35,23 @@ QMessageBox* WidgetCrashAlerts::makeBox(const QString& question, const QString& 
     QPushButton* no = box->addButton(dontSend, QMessageBox::RejectRole);
     box->setDefaultButton(yes);
     box->setEscapeButton(no);
+    box->installEventFilter(new CloseWatch(box));
     if (look)
         look(*box);
     return box;
 }
 
-bool WidgetCrashAlerts::sends(const QMessageBox& box)
+CrashAnswer WidgetCrashAlerts::answer(const QMessageBox& box)
 {
     const auto* clicked = box.clickedButton();
-    return clicked && clicked == box.defaultButton();
+    if (!clicked || box.property(closedUnanswered).toBool())
+        return CrashAnswer::none;
+    return clicked == box.defaultButton() ? CrashAnswer::send : CrashAnswer::dontSend;
 }
 
-bool WidgetCrashAlerts::askToSend(const QString& question, const QString& whereReportsGo)
+CrashAnswer WidgetCrashAlerts::askToSend(const QString& question, const QString& whereReportsGo)
 {
     std::unique_ptr<QMessageBox> box(makeBox(question, whereReportsGo, m_look));
     box->exec();
-    return sends(*box);
+    return answer(*box);
 }

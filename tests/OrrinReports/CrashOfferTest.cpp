@@ -22,10 +22,10 @@
 namespace {
 
 struct RecordingAlerts : CrashAlerts {
-    bool answer = false;
+    CrashAnswer answer = CrashAnswer::dontSend;
     QStringList questions;
     QStringList lines;
-    bool askToSend(const QString& question, const QString& whereReportsGo) override
+    CrashAnswer askToSend(const QString& question, const QString& whereReportsGo) override
     {
         questions.append(question);
         lines.append(whereReportsGo);
@@ -120,13 +120,31 @@ TEST_F(CrashOfferTest, OnlyReportsAreOfferedAndDontSendDeletesThemLeavingSentAlo
     EXPECT_TRUE(mail->drafts.isEmpty());
 }
 
+// The application ended while the question was open (a log-out): no answer, so the reports stay
+// for the next start, which asks again.
+TEST_F(CrashOfferTest, AQuestionLeftUnansweredKeepsTheReportsForTheNextStart)
+{
+    writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+    alerts->answer = CrashAnswer::none;
+    makeOffer()->offerIfNeeded();
+    EXPECT_EQ(alerts->questions.size(), 1);
+    EXPECT_EQ(namesIn(pending), QStringList{"Crash report 2025-01-31 09.15.00.txt"});
+    EXPECT_FALSE(QFileInfo::exists(sent));
+    EXPECT_TRUE(mail->drafts.isEmpty());
+
+    alerts->answer = CrashAnswer::dontSend;
+    makeOffer()->offerIfNeeded();
+    EXPECT_EQ(alerts->questions.size(), 2) << "the next start asks again";
+    EXPECT_TRUE(namesIn(pending).isEmpty());
+}
+
 TEST_F(CrashOfferTest, SendEmptiesSentThenMailsThePendingReportsAttachedFromThere)
 {
     writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
     writeReportFile(pending + "/Crash report 2025-02-01 10.00.00.txt");
     ASSERT_TRUE(QDir().mkpath(sent));
     writeReportFile(sent + "/Crash report earlier.txt");
-    alerts->answer = true;
+    alerts->answer = CrashAnswer::send;
 
     auto offer = makeOffer(QStringLiteral("support@example.org"));
     offer->offerIfNeeded();
@@ -148,7 +166,7 @@ TEST_F(CrashOfferTest, SendEmptiesSentThenMailsThePendingReportsAttachedFromTher
 TEST_F(CrashOfferTest, WithoutAMailProgramTheReportsAreShownAndAMailtoLinkOpened)
 {
     writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
-    alerts->answer = true;
+    alerts->answer = CrashAnswer::send;
     mail->composes = false;
 
     auto offer = makeOffer(QStringLiteral("support@example.org"));
@@ -173,7 +191,7 @@ TEST_F(CrashOfferTest, WithoutAnAddressTheOfferSaysSoAndSendShowsTheReports)
         revealer->revealed.clear();
         opened.clear();
         writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
-        alerts->answer = true;
+        alerts->answer = CrashAnswer::send;
         auto offer = makeOffer(address);
         offer->offerIfNeeded();
         EXPECT_EQ(alerts->lines, QStringList{"This build has no address for reports: Send… shows them in the file manager instead."})
@@ -189,7 +207,7 @@ TEST_F(CrashOfferTest, WithoutAnAddressTheOfferSaysSoAndSendShowsTheReports)
 TEST_F(CrashOfferTest, AChildsCrashIsOfferedAndWithoutAnAddressShownNotMailed)
 {
     ASSERT_TRUE(runChild(folder, QStringLiteral("raise-segv")).bySignal);
-    alerts->answer = true;
+    alerts->answer = CrashAnswer::send;
     auto offer = makeOffer();
     ASSERT_EQ(offer->pending().size(), 1);
     const QString report = CrashFolder::sentFolder(folder) + QLatin1Char('/') + QFileInfo(offer->pending().first()).fileName();
@@ -208,7 +226,7 @@ TEST_F(CrashOfferTest, LinksNamedSentOrPendingAreNotFollowed)
     writeReportFile(outside + "/Crash report of someone else.txt");
     ASSERT_TRUE(QFile::link(outside, sent));
     writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
-    alerts->answer = true;
+    alerts->answer = CrashAnswer::send;
 
     auto offer = makeOffer();
     offer->offerIfNeeded();
@@ -236,9 +254,9 @@ TEST(CrashOfferFolder, LiesInTheUsersStateFolder)
         qunsetenv("XDG_STATE_HOME");
 }
 
-TEST(WidgetCrashAlerts, SendIsTheDefaultAndEscapeDoesNotSend)
+TEST(WidgetCrashAlerts, SendIsTheDefaultEscapeDoesNotSendAndAClosedWindowIsNoAnswer)
 {
-    for (const auto& [key, sends] : {std::pair{Qt::Key_Return, true}, std::pair{Qt::Key_Escape, false}}) {
+    for (const auto& [key, sends] : {std::pair{Qt::Key_Return, CrashAnswer::send}, std::pair{Qt::Key_Escape, CrashAnswer::dontSend}}) {
         std::unique_ptr<QMessageBox> box(WidgetCrashAlerts::makeBox("Tessary quit unexpectedly. Send report?", "Reports go here."));
         EXPECT_EQ(box->informativeText(), "Reports go here.");
         const QList<QAbstractButton*> buttons = box->buttons();
@@ -248,8 +266,16 @@ TEST(WidgetCrashAlerts, SendIsTheDefaultAndEscapeDoesNotSend)
         EXPECT_EQ(box->icon(), QMessageBox::Information);
         box->show();
         QTest::keyClick(box.get(), key);
-        EXPECT_EQ(WidgetCrashAlerts::sends(*box), sends);
+        EXPECT_EQ(WidgetCrashAlerts::answer(*box), sends);
     }
+    std::unique_ptr<QMessageBox> closed(WidgetCrashAlerts::makeBox("Tessary quit unexpectedly. Send report?", "Reports go here."));
+    closed->show();
+    closed->close(); // its close button, or the application closing its windows as it ends
+    EXPECT_EQ(WidgetCrashAlerts::answer(*closed), CrashAnswer::none);
+    std::unique_ptr<QMessageBox> ended(WidgetCrashAlerts::makeBox("Tessary quit unexpectedly. Send report?", "Reports go here."));
+    ended->show();
+    ended->done(QDialog::Rejected); // taken down without a button
+    EXPECT_EQ(WidgetCrashAlerts::answer(*ended), CrashAnswer::none);
 }
 
 }

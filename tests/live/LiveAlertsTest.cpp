@@ -314,6 +314,30 @@ TEST_F(LiveAlertsTest, TheCrashOfferOfAStartWhoseWindowIsMinimisedIsOnScreenAndA
     EXPECT_EQ(tessary.state(), QProcess::Running);
 }
 
+// A log-out (SIGTERM) while the crash offer waits for its answer ends Tessary without taking the
+// unanswered question for "Don’t Send": the report is there at the next start, which asks again.
+TEST_F(LiveAlertsTest, ALogOutUnderTheCrashOfferKeepsTheReportForTheNextStart)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    const QString pending = plantCrashReport();
+    launch();
+    ASSERT_TRUE(desktop.window(QStringLiteral("Tessary"), true));
+    const LiveDesktop::Answer offer = desktop.helper({QStringLiteral("dialog")});
+    ASSERT_EQ(offer.status, 0) << "no crash offer: " << offer.err.toStdString();
+    tessary.terminate();
+    ASSERT_TRUE(tessary.waitForFinished(10000)) << "SIGTERM did not end the run";
+    EXPECT_EQ(QDir(pending).entryList(QDir::Files), QStringList{QStringLiteral("Tessary-2026-01-01-120000.txt")})
+        << "the unanswered offer deleted the report";
+
+    launch();
+    ASSERT_TRUE(desktop.window(QStringLiteral("Tessary"), true));
+    const LiveDesktop::Answer again = desktop.helper({QStringLiteral("dialog")});
+    ASSERT_EQ(again.status, 0) << "the next start did not offer the report: " << again.err.toStdString();
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), again.out, QStringLiteral("Escape")}).status, 0);
+    EXPECT_TRUE(waitFor([&] { return QDir(pending).isEmpty(); })) << "Don’t Send leaves no report";
+}
+
 // In a tray that embeds its icon, the menu opens on a right-click, and on the next right-click
 // while it is still open (which used to close it), and on every one after.
 TEST_F(LiveAlertsTest, TheTrayMenuOpensOnEveryRightClick)

@@ -144,7 +144,7 @@ TEST_F(AlertLook, TwoQuestionsAtOnceBothComeBackWhenMinimisedAndAnswerInTurn)
         return waitFor([window] { return window->isVisible() && !window->isMinimized()
                                          && !window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized); }, 5000);
     };
-    bool sends = true;
+    CrashAnswer sends = CrashAnswer::send;
     QPointer<QWidget> quit, offer;
     QTimer::singleShot(0, [&] {
         quit = QApplication::activeModalWidget();
@@ -165,7 +165,7 @@ TEST_F(AlertLook, TwoQuestionsAtOnceBothComeBackWhenMinimisedAndAnswerInTurn)
         QTest::keyClick(quit, Qt::Key_Escape);
     });
     EXPECT_FALSE(WidgetQuitAlerts().confirmQuit(*quitQuestion)) << "Escape on the quit question is Cancel";
-    EXPECT_FALSE(sends) << "Escape on the offer is Don’t Send";
+    EXPECT_EQ(sends, CrashAnswer::dontSend) << "Escape on the offer is Don’t Send";
 }
 
 // A title of 200 characters, a folder's name in an alert's message as one long word, and titles

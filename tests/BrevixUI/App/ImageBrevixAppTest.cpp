@@ -689,7 +689,7 @@ TEST(ImageBrevixAppCrashOffer, AReportLeftByACrashedRunIsOfferedOnceAMomentAfter
     struct Alerts : CrashAlerts
     {
         int asked = 0;
-        bool askToSend(const QString&, const QString&) override { return ++asked, false; }
+        CrashAnswer askToSend(const QString&, const QString&) override { return ++asked, CrashAnswer::dontSend; }
     };
     struct Assembly : AppTestAssembly
     {
