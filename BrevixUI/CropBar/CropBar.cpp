@@ -272,14 +272,6 @@ void CropBar::openMenu(CropBarPart part)
         action->setEnabled(rows[i].choosable);
         connect(action, &QAction::triggered, this, [this, shapes, i] { shapes ? pickShape(i) : pickGuide(i); });
     }
-    // Under the control, or over it when the screen has no room below (the docked bar lies along
-    // the window's foot); across, within the window where it fits.
-    menu->ensurePolished();
-    const QSize size = menu->sizeHint();
-    const bool above = WindowPlacement::popUpGoesAbove(*anchor, size.height());
-    QPoint at = above ? anchor->mapToGlobal(QPoint(0, -size.height())) : anchor->mapToGlobal(QPoint(0, anchor->height()));
-    if (const QRect across = WindowPlacement::popUpArea(*anchor, size.width()); across.isValid())
-        at.setX(std::clamp(at.x(), across.left(), std::max(across.left(), across.right() + 1 - size.width())));
     // From the keyboard the menu opens on the ticked row, where the arrows go on from.
     if (anchor->hasFocus()) {
         QAction* start = nullptr;
@@ -289,10 +281,9 @@ void CropBar::openMenu(CropBarPart part)
         if (start)
             menu->setActiveAction(start);
     }
-    menu->popup(at);
-    // Shown, the menu has its final height (its hint can fall short of it): its foot on the control.
-    if (above)
-        menu->move(menu->x(), anchor->mapToGlobal(QPoint(0, 0)).y() - menu->height());
+    // Under the control, or over it when the screen has no room below (the docked bar lies along
+    // the window's foot).
+    WindowPlacement::popUpMenu(*menu, *anchor);
 }
 
 void CropBar::setTurning(bool turning)

@@ -184,6 +184,17 @@ DeckRow::Placement DeckRow::place(const QRectF& bounds, QSizeF leading, QSizeF m
     return p;
 }
 
+double DeckRow::middleRoom(const QRectF& bounds, double leadingWidth, double trailingStart, double gap)
+{
+    const double floor = bounds.left() + leadingWidth + gap;
+    const double limit = trailingStart - gap;
+    const double centre = bounds.center().x();
+    // Pushed off the middle by the leading group, the middle may run to the limit; centred, its
+    // half on the trailing side must.
+    const double room = limit - floor >= 2 * (centre - floor) ? limit - floor : 2 * (limit - centre);
+    return std::max(0.0, room);
+}
+
 std::optional<QRectF> DeckRow::centre(const QRectF& bounds, double leadingEnd, double trailingStart, QSizeF size,
                                       double gap)
 {

@@ -149,6 +149,9 @@ struct Placement
 };
 // `trailingHeight` is the height the trailing group takes; it takes all the width it is offered.
 Placement place(const QRectF& bounds, QSizeF leading, QSizeF middle, double trailingHeight, double gap);
+// The widest middle that place() puts `gap` clear of both groups: centred on the strip, or
+// pushed right of the leading group, it still ends `gap` before `trailingStart`. Never negative.
+double middleRoom(const QRectF& bounds, double leadingWidth, double trailingStart, double gap);
 
 // The owner's content laid over the strip (the crop bar, the split preview's bar): centred on the
 // strip when that keeps `gap` clear of the side groups' content (the leading group ends at

@@ -86,7 +86,8 @@ public:
             delete m_bar;
             m_bar = new SelectionBar(shown->count, shown->savableCount, shown->isAllSelected,
                                      DeckSelectionBar::actions(m_model, layout, m_startRenaming), m_store, m_deck);
-            m_deck->setActionsView(m_bar);
+            SelectionBar* bar = m_bar;
+            m_deck->setActionsView(bar, {[bar] { return bar->fullWidth(); }, [bar](double room) { bar->setRoom(room); }});
             if (arrives)
                 DeckMotion::fadeIn(m_bar, motion);
         }

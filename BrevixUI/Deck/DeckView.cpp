@@ -355,11 +355,12 @@ void DeckView::apply()
     update();
 }
 
-void DeckView::setActionsView(QWidget* actions)
+void DeckView::setActionsView(QWidget* actions, FoldingActions folding)
 {
     if (m_actionsView && m_actionsView != actions)
         m_actionsView->deleteLater();
     m_actionsView = actions;
+    m_folding = actions ? std::move(folding) : FoldingActions();
     if (actions) {
         actions->setParent(this);
         actions->show();
@@ -394,6 +395,9 @@ void DeckView::place()
 {
     const QRectF bounds = QRectF(rect()).adjusted(sidePadding, 0, -sidePadding, 0);
     const QSizeF leading = m_leading->sizeHint();
+    const bool centreShown = m_centre && !m_centre->isHidden();
+    if (!centreShown)
+        fitActions(bounds, leading.width());
     const QSizeF middle = m_actionsView ? QSizeF(m_actionsView->sizeHint()) : QSizeF(0, 0);
     const DeckRow::Placement p = DeckRow::place(bounds, leading, middle, bounds.height(), DeckRow::deckGap);
     // Lay the groups out now, shown or not (a proof draws the deck without showing it).
@@ -402,10 +406,8 @@ void DeckView::place()
     if (m_actionsView)
         m_actionsView->setGeometry(p.middle.toRect());
     QRectF trailing = p.trailing;
-    if (m_centre && !m_centre->isHidden())
+    if (centreShown)
         trailing = placeCentre(bounds, p.leading.right(), trailing);
-    else
-        setCountGivesWay(false);
     m_trailing->setGeometry(trailing.toRect());
     m_trailing->layout()->setGeometry(m_trailing->rect());
 }
@@ -417,24 +419,10 @@ QRectF DeckView::placeCentre(const QRectF& bounds, double leadingEnd, const QRec
     // the room is still too narrow the count gives way to it (the picture's own line over the
     // stage tells its sizes).
     const QSizeF want = QSizeF(m_centre->sizeHint()).boundedTo(QSizeF(size()));
-    const auto trailingStart = [&](bool withCount) {
-        QList<QSizeF> readout;
-        if (withCount && m_plan.readoutText)
-            readout << QSizeF(m_count->sizeHint());
-        for (const QWidget* part : {static_cast<QWidget*>(m_zoom), static_cast<QWidget*>(m_overlay)})
-            if (!part->isHidden())
-                readout << QSizeF(part->sizeHint());
-        QList<QSizeF> parts;
-        if (m_plan.receipt)
-            parts << QSizeF(m_receipt->minimumSizeHint());
-        if (!readout.isEmpty())
-            parts << DeckRow::sizeThatFits(std::nullopt, std::nullopt, readout, DeckRow::deckGap);
-        return bounds.right() - DeckRow::sizeThatFits(std::nullopt, std::nullopt, parts, DeckRow::deckGap).width();
-    };
-    std::optional<QRectF> at = DeckRow::centre(bounds, leadingEnd, trailingStart(true), want, DeckRow::deckGap);
+    std::optional<QRectF> at = DeckRow::centre(bounds, leadingEnd, trailingStart(bounds, true), want, DeckRow::deckGap);
     const bool givesWay = !at && m_plan.readoutText;
     if (givesWay)
-        at = DeckRow::centre(bounds, leadingEnd, trailingStart(false), want, DeckRow::deckGap);
+        at = DeckRow::centre(bounds, leadingEnd, trailingStart(bounds, false), want, DeckRow::deckGap);
     setCountGivesWay(givesWay);
     // Narrower still than the centre (a window at its least width): it stays in the middle.
     const QRectF centre = at.value_or(QRectF(bounds.center() - QPointF(want.width(), want.height()) / 2, want));
@@ -443,6 +431,37 @@ QRectF DeckView::placeCentre(const QRectF& bounds, double leadingEnd, const QRec
         return trailing;
     const double from = std::max(trailing.left(), centre.right() + DeckRow::deckGap);
     return QRectF(from, trailing.top(), std::max(0.0, trailing.right() - from), trailing.height());
+}
+
+double DeckView::trailingStart(const QRectF& bounds, bool withCount) const
+{
+    QList<QSizeF> readout;
+    if (withCount && m_plan.readoutText)
+        readout << QSizeF(m_count->sizeHint());
+    for (const QWidget* part : {static_cast<QWidget*>(m_zoom), static_cast<QWidget*>(m_overlay)})
+        if (!part->isHidden())
+            readout << QSizeF(part->sizeHint());
+    QList<QSizeF> parts;
+    if (m_plan.receipt)
+        parts << QSizeF(m_receipt->minimumSizeHint());
+    if (!readout.isEmpty())
+        parts << DeckRow::sizeThatFits(std::nullopt, std::nullopt, readout, DeckRow::deckGap);
+    return bounds.right() - DeckRow::sizeThatFits(std::nullopt, std::nullopt, parts, DeckRow::deckGap).width();
+}
+
+void DeckView::fitActions(const QRectF& bounds, double leadingWidth)
+{
+    if (!m_actionsView || !m_folding.fitTo || !m_folding.fullWidth) {
+        setCountGivesWay(false);
+        return;
+    }
+    // As with the crop bar: the count gives way before the actions fold.
+    const auto room = [&](bool withCount) {
+        return DeckRow::middleRoom(bounds, leadingWidth, trailingStart(bounds, withCount), DeckRow::deckGap);
+    };
+    const bool givesWay = m_plan.readoutText && m_folding.fullWidth() > room(true);
+    setCountGivesWay(givesWay);
+    m_folding.fitTo(room(!givesWay));
 }
 
 void DeckView::setCountGivesWay(bool givesWay)

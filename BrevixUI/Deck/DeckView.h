@@ -54,8 +54,17 @@ public:
     void setInputs(const DeckInputs& inputs);
     const DeckInputs& inputs() const { return m_inputs; }
     const DeckPlan& plan() const { return m_plan; }
-    // The owner's actions, centred in the strip (none: a middle of no width).
-    void setActionsView(QWidget* actions);
+    // Actions that can fold into less room (the selection bar's More menu): the whole row's width,
+    // and a call that fits them to a width.
+    struct FoldingActions
+    {
+        std::function<double()> fullWidth;
+        std::function<void(double)> fitTo;
+    };
+    // The owner's actions, centred in the strip (none: a middle of no width). Folding actions are
+    // given the room between the side groups; where their whole row needs more, the count gives
+    // way first, then they fold.
+    void setActionsView(QWidget* actions, FoldingActions folding = {});
     // The owner's view laid over the middle of the strip.
     void setCentre(QWidget* centre);
 
@@ -81,6 +90,11 @@ private:
     void place();
     // Lays the centre over the strip; gives the trailing group's room that is left.
     QRectF placeCentre(const QRectF& bounds, double leadingEnd, const QRectF& trailing);
+    // Fits folding actions to the room the side groups leave them; the count gives way first.
+    void fitActions(const QRectF& bounds, double leadingWidth);
+    // Where the trailing group's content starts when it keeps only what it must (the receipt at
+    // its least, the read-outs with or without the count).
+    double trailingStart(const QRectF& bounds, bool withCount) const;
     void setCountGivesWay(bool givesWay);
     QMenu* sizeMenu();
     QMenu* zoomMenu();
@@ -103,6 +117,7 @@ private:
     DeckButton* m_zoom = nullptr;
     DeckOverlayButton* m_overlay = nullptr;
     QPointer<QWidget> m_actionsView;
+    FoldingActions m_folding;
     QPointer<QWidget> m_centre;
     bool m_countGivesWay = false; // the count is hidden: the centre needs its room
 };

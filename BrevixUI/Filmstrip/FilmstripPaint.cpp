@@ -95,17 +95,21 @@ void FilmstripView::paintTile(QPainter& p, int index)
         PaintBands::draw(p, r, PaintBands::imageRows, [&] { p.drawImage(target, picture); });
     } else {
         p.fillRect(r, colours(QStringLiteral("card")));
-        // The stand-in grows with the text; where a corner badge would meet it, it keeps below it.
+        // The stand-in grows with the text; where a corner badge or the tick would meet it, it
+        // keeps below the one and above the other.
         double side = TextScale::glyphSide(24, m_store);
-        QPointF centre = r.center();
-        if (cornerMark(item, hovered, bool(m_actions.onRemove)) != CornerMark::none) {
-            const QRectF badge = removeRect(r);
-            if (QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)).intersects(badge)) {
-                const QRectF below(r.left(), badge.bottom() + 2, r.width(), r.bottom() - badge.bottom() - 4);
-                side = std::min(side, below.height());
-                centre = below.center();
-            }
+        const auto square = [&side](QPointF at) { return QRectF(at - QPointF(side / 2, side / 2), QSizeF(side, side)); };
+        QRectF room = r;
+        if (cornerMark(item, hovered, bool(m_actions.onRemove)) != CornerMark::none
+            && square(room.center()).intersects(removeRect(r)))
+            room.setTop(removeRect(r).bottom() + 2);
+        if (m_actions.isTicked && m_actions.isTicked(item) && square(room.center()).intersects(tickRect(r)))
+            room.setBottom(tickRect(r).top() - 2);
+        if (room != r) {
+            room.setBottom(std::min(room.bottom(), r.bottom() - 2));
+            side = std::min(side, room.height());
         }
+        const QPointF centre = room.center();
         DeckPaint::symbol(p, QStringLiteral("photo"), centre, side, Tokens::FontWeight::regular,
                           colours(QStringLiteral("text2")));
     }

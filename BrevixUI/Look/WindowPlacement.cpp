@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QEvent>
@@ -350,6 +351,20 @@ bool popUpGoesAbove(const QWidget& anchor, int height)
     const int below = available.bottom() - bounds.bottom();
     const int above = bounds.top() - available.top();
     return height > below && above > below;
+}
+
+void popUpMenu(QMenu& menu, const QWidget& anchor)
+{
+    menu.ensurePolished();
+    const QSize size = menu.sizeHint();
+    const bool above = popUpGoesAbove(anchor, size.height());
+    QPoint at = above ? anchor.mapToGlobal(QPoint(0, -size.height())) : anchor.mapToGlobal(QPoint(0, anchor.height()));
+    if (const QRect across = popUpArea(anchor, size.width()); across.isValid())
+        at.setX(std::clamp(at.x(), across.left(), std::max(across.left(), across.right() + 1 - size.width())));
+    menu.popup(at);
+    // Shown, the menu has its final height (its hint can fall short of it).
+    if (above)
+        menu.move(menu.x(), anchor.mapToGlobal(QPoint(0, 0)).y() - menu.height());
 }
 
 }

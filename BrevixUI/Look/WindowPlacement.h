@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QRect>
 
+class QMenu;
 class QWidget;
 
 namespace WindowPlacement {
@@ -40,6 +41,9 @@ bool popUpGoesAbove(const QWidget& anchor, int height);
 // when `prefersAbove`, each giving way to the other side when the screen's available area has no
 // room for it there and more on the other; held inside that area down as well.
 QRect popUpRect(const QWidget& anchor, const QSize& size, int gap = 0, bool prefersAbove = false);
+// Pops `menu` up under `anchor`, or over it when the screen has no room below (a control along
+// the window's foot), its foot on the control; across, within the window where it fits.
+void popUpMenu(QMenu& menu, const QWidget& anchor);
 
 // The window's own rectangle whose frame lies inside `available`: the frame keeps its size where
 // it fits, else is held to the area but never below `minimum` (of the own area), and moves the

@@ -158,8 +158,6 @@ void QueueList::refresh()
     QSet<int> visibleIDs;
     for (const BatchItem& item : visible)
         visibleIDs.insert(item.id);
-    m_head->setValues({snapshot, QueueLists::allSelected(snapshot.items.size(), visibleIDs, selection), m_density,
-                       m_model.queue().sortKey(), m_model.queue().sortReversed()});
 
     const bool noMatch = QueueLists::showsNoMatch(snapshot.items.size(), visible.size());
     m_noMatch->setVisible(noMatch);
@@ -168,11 +166,22 @@ void QueueList::refresh()
 
     const QHash<int, int> shared = QueueLists::sharedWith(snapshot.items, m_model.ownSettings().heldOwnSettings());
     const std::optional<int>& requested = m_model.renaming().renameRequestID();
+    QList<QueueRowValues> rowValues;
+    rowValues.reserve(visible.size());
+    for (const BatchItem& item : visible)
+        rowValues.append(QueueLists::rowValues({item, m_model.settings(), selection.contains(item.id),
+                                                requested == item.id, shared.value(item.id, 1), m_density}));
+    // Every row and the head share the columns: they fit them with the list's widest figures.
+    const QueueRowFigures widest = QueueRows::widestFigures(rowValues);
+    m_head->setValues({snapshot, QueueLists::allSelected(snapshot.items.size(), visibleIDs, selection), m_density,
+                       m_model.queue().sortKey(), m_model.queue().sortReversed(), widest});
+
     QList<int> order;
     order.reserve(visible.size());
-    for (const BatchItem& item : visible) {
-        const QueueRowValues values = QueueLists::rowValues({item, m_model.settings(), selection.contains(item.id),
-                                                             requested == item.id, shared.value(item.id, 1), m_density});
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        const BatchItem& item = visible[i];
+        QueueRowValues& values = rowValues[i];
+        values.listFigures = widest;
         const int id = item.id;
         QueueRowActions actions;
         actions.onToggle = [this, id] { toggle(id); };

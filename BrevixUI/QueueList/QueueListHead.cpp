@@ -139,7 +139,9 @@ QueueListHeadPlan QueueListHead::plan() const
     const UIFont font = headingFont();
     return QueueListHeads::plan({m_values.snapshot, m_values.allSelected, bool(m_actions.onToggleAll),
                                  m_values.density, m_values.sortKey, m_values.sortReversed, bool(m_actions.onSort),
-                                 double(width()), QueueColumns::statusWidth(m_store), QueueColumns::figureColumns(m_store),
+                                 double(width()), QueueColumns::statusWidth(m_store),
+                                 QueueRows::columns(double(width()), m_values.density, TextScale::percent(m_store),
+                                                    m_values.listFigures),
                                  QueueColumns::arrowFrameWidth(TextScale::percent(m_store))},
                                 [&font](const QString& word) { return font.advance(word); });
 }
@@ -225,13 +227,9 @@ void QueueListHead::paintEvent(QPaintEvent*)
                                     QueueListHeadPlan::dividerHeight),
                              rule);
         const QColor ink = colours(heading.inkToken);
-        const QString word = heading.word.toUpper();
         const QRectF wordBox = heading.wordBox.translated(0, top);
-        const double arrowWidth = heading.arrow ? QueueListHeadPlan::arrowSpacing + heading.arrowBox.width() : 0;
-        const double room = heading.column.right() - wordBox.left();
         painter.setPen(ink);
-        font.draw(painter, QPointF(wordBox.left(), rowMiddle + (font.ascent() - font.descent()) / 2),
-                  font.elided(word, Qt::ElideRight, std::max(0.0, room - arrowWidth)));
+        font.draw(painter, QPointF(wordBox.left(), rowMiddle + (font.ascent() - font.descent()) / 2), heading.shownWord);
         if (heading.arrow) {
             QColor arrowInk = ink;
             arrowInk.setAlphaF(float(arrowInk.alphaF() * heading.arrowOpacity));

@@ -6,6 +6,7 @@
 
 #include "BrevixUI/QueueList/QueueListHeadPlan.h"
 #include "BrevixUI/QueueRow/QueueRowParts.h"
+#include "BrevixUI/QueueRow/QueueRowPlan.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,8 @@ struct QueueListHeadValues
     RowDensity density = RowDensity::compact;
     SortKey sortKey = SortKey::added;
     bool sortReversed = false;
+    // The list's widest figures, so the head's columns give the name room as the rows' do.
+    std::optional<QueueRowFigures> listFigures;
 
     bool operator==(const QueueListHeadValues&) const = default;
 };

@@ -92,13 +92,35 @@ QueueListHeadPlan plan(const QueueListHeadInput& input, const std::function<doub
 
         // The trailing headings stop 12 short of their edge with the arrow; without it 11.4, so
         // that the tracking after the last letter lines the word up with the figures below.
-        const double drawnWord = wordWidth(word.toUpper());
-        const double arrowWidth = heading.arrow ? QueueListHeadPlan::arrowSpacing + input.arrowFrame : 0;
-        const double content = drawnWord + arrowWidth;
+        const QString upper = word.toUpper();
+        double drawnWord = wordWidth(upper);
         const double leadingPad = heading.leading ? QueueColumns::cellInset : 0;
-        const double trailingPad = heading.leading ? 0
-                                   : heading.arrow ? QueueColumns::cellInset
-                                                   : QueueColumns::cellInset - QueueListHeadPlan::headingTracking;
+        const auto trailingPadFor = [&heading] {
+            return heading.leading ? 0
+                   : heading.arrow ? QueueColumns::cellInset
+                                   : QueueColumns::cellInset - QueueListHeadPlan::headingTracking;
+        };
+        const auto arrowWidthFor = [&heading, &input] {
+            return heading.arrow ? QueueListHeadPlan::arrowSpacing + input.arrowFrame : 0.0;
+        };
+        // Kept clear of the divider at the column's leading edge, as the figure columns are.
+        const double clear = heading.leading ? 0 : 8;
+        const auto wordRoom = [&] { return heading.column.width() - clear - leadingPad - trailingPadFor() - arrowWidthFor(); };
+        if (heading.arrow && !heading.active && drawnWord > wordRoom())
+            heading.arrow.reset();
+        heading.shownWord = upper;
+        if (drawnWord > wordRoom()) {
+            const QString ellipsis(QChar(0x2026));
+            QString cut = upper;
+            while (!cut.isEmpty() && wordWidth(cut + ellipsis) > wordRoom())
+                cut.chop(1);
+            // Not even the ellipsis fits: the heading shows nothing rather than reach the next.
+            heading.shownWord = wordWidth(cut + ellipsis) <= wordRoom() ? cut + ellipsis : QString();
+            drawnWord = heading.shownWord.isEmpty() ? 0 : wordWidth(heading.shownWord);
+        }
+        const double arrowWidth = arrowWidthFor();
+        const double content = drawnWord + arrowWidth;
+        const double trailingPad = trailingPadFor();
         const double labelWidth = std::min(heading.column.width(), leadingPad + content + trailingPad);
         heading.label = heading.leading ? QRectF(heading.column.left(), 0, labelWidth, h)
                                         : QRectF(heading.column.right() - labelWidth, 0, labelWidth, h);

@@ -25,6 +25,7 @@ struct QueueListHeading
 {
     SortKey key = SortKey::name;
     QString word;      // "Original": spoken; drawn in upper case
+    QString shownWord; // the upper-case word as drawn: shortened with "…" in a column too narrow
     bool leading = false;
     QRectF column;     // the heading's whole column in the headings row
     QRectF label;      // the padded label: the button when sorting is offered
@@ -32,7 +33,7 @@ struct QueueListHeading
     QRectF arrowBox;   // the sort arrow's frame; empty without sorting
     bool active = false;
     QString inkToken;  // "text1" when active, else the muted "text3"
-    std::optional<QString> arrow; // none without sorting
+    std::optional<QString> arrow; // none without sorting, or where a column too narrow drops it
     double arrowOpacity = 1;
     QString accessibleLabel; // "Name, sorted A to Z"
     bool divider = false;    // the 1 x 12 rule over its leading edge
@@ -81,6 +82,8 @@ namespace QueueListHeads {
 
 QueueListTotals totals(const BatchSnapshot& snapshot);
 // The headings laid out across `width`; `wordWidth` measures a heading's upper-case word as drawn.
+// A heading never reaches past its column: in a column too narrow for its word and arrow, the
+// arrow of a heading that does not sort the list goes first, then the word is shortened.
 QueueListHeadPlan plan(const QueueListHeadInput& input, const std::function<double(const QString&)>& wordWidth);
 // "Name", "Original", ... for the five sortable columns, left to right.
 QList<std::pair<SortKey, QString>> columns();

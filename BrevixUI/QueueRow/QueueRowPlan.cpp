@@ -5,6 +5,8 @@
 #include "BrevixUI/QueueRow/SavingText.h"
 #include "BrevixUI/QueueRow/SingleLine.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -44,14 +46,76 @@ QColor savingInk(const ThemedColor& colours)
     return darkenedInk(colours.accent(), colours.isDark);
 }
 
+QueueRowFigures figuresOf(const QueueRowValues& values)
+{
+    QueueRowFigures figures;
+    figures.original = Bytes::shortText(values.originalBytes);
+    if (values.children.size() >= 2)
+        figures.compressed = QString::number(values.children.size()) + QStringLiteral(" files");
+    else if (values.compressedBytes)
+        figures.compressed = Bytes::shortText(*values.compressedBytes);
+    else
+        figures.compressed = missingValue();
+    // Several outputs: each line tells its own saving.
+    if (values.children.size() < 2)
+        figures.saved = savedCellText(values.originalBytes, values.compressedBytes);
+    return figures;
+}
+
+namespace QueueRows {
+
+QueueRowFigures widestFigures(const QList<QueueRowValues>& rows)
+{
+    const UIFont regular(13, Tokens::FontWeight::regular, true);
+    const UIFont strong(13, Tokens::FontWeight::semibold, true);
+    QueueRowFigures widest;
+    double widths[3] = {0, 0, 0};
+    // The digits take equal widths, so texts of one shape ("4.82 MB" and "1.11 MB") are measured
+    // once: a long list has only a few shapes.
+    QSet<QString> measured[3];
+    const auto keep = [&measured](int column, QString& kept, double& keptWidth, const QString& text, const UIFont& font) {
+        QString shape = text;
+        for (QChar& c : shape)
+            if (c.isDigit())
+                c = QLatin1Char('0');
+        if (measured[column].contains(shape))
+            return;
+        measured[column].insert(shape);
+        if (const double w = font.advance(text); w > keptWidth) {
+            kept = text;
+            keptWidth = w;
+        }
+    };
+    for (const QueueRowValues& row : rows) {
+        const QueueRowFigures figures = figuresOf(row);
+        keep(0, widest.original, widths[0], figures.original, regular);
+        keep(1, widest.compressed, widths[1], figures.compressed, strong);
+        keep(2, widest.saved, widths[2], figures.saved, strong);
+    }
+    return widest;
+}
+
+QueueColumns::FigureColumns columns(double width, RowDensity density, double percent,
+                                    const std::optional<QueueRowFigures>& listFigures)
+{
+    std::optional<QueueColumns::FigureColumns> floors;
+    if (listFigures)
+        floors = QueueColumns::figureFloors(listFigures->original, listFigures->compressed, listFigures->saved, percent);
+    return QueueColumns::fittedColumns(width, RowDensities::measures(density).thumbColumn, percent, floors);
+}
+
+}
+
 QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
 {
     const QueueRowValues& v = input.values;
     const ThemedColor& c = input.colours;
     const RowDensities::Measures measures = RowDensities::measures(v.density);
     const double statusWidth = QueueColumns::statusWidth(input.store);
-    const QueueColumns::FigureColumns figures = QueueColumns::figureColumns(input.store);
+    const QueueColumns::FigureColumns figures =
+        QueueRows::columns(std::max(0.0, input.width), v.density, TextScale::percent(input.store), v.listFigures);
     const bool severalOutputs = v.children.size() >= 2;
+    const QueueRowFigures words = figuresOf(v);
 
     const UIFont nameFont = TextScale::appFont(13, Weight::medium, false, input.store);
     const UIFont regularDigits = TextScale::appFont(13, Weight::regular, true, input.store);
@@ -124,24 +188,19 @@ QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
 
     // Original, Compressed, Saved, Status.
     const QRectF band = plan.line;
-    plan.original = {Bytes::shortText(v.originalBytes), regularDigits, c(QStringLiteral("text2")),
-                     trailingBox(originalX, figures.original, band)};
-    if (severalOutputs) {
-        plan.compressed = {QString::number(v.children.size()) + QStringLiteral(" files"), strongDigits,
-                           c(QStringLiteral("text1")), trailingBox(compressedX, figures.compressed, band)};
-    } else if (v.compressedBytes) {
-        plan.compressed = {Bytes::shortText(*v.compressedBytes), strongDigits, c(QStringLiteral("text1")),
+    plan.original = {words.original, regularDigits, c(QStringLiteral("text2")), trailingBox(originalX, figures.original, band)};
+    if (severalOutputs || v.compressedBytes)
+        plan.compressed = {words.compressed, strongDigits, c(QStringLiteral("text1")),
                            trailingBox(compressedX, figures.compressed, band)};
-    } else {
-        plan.compressed = {missingValue(), regularDigits, c(QStringLiteral("text3")),
+    else
+        plan.compressed = {words.compressed, regularDigits, c(QStringLiteral("text3")),
                            trailingBox(compressedX, figures.compressed, band)};
-    }
     const bool savingHolds = savedPercent(v.originalBytes, v.compressedBytes).has_value();
     const QRectF savedBox = trailingBox(savedX, figures.saved, band);
     if (severalOutputs) {
         plan.saved = {QString(), regularDigits, c(QStringLiteral("text3")), savedBox};
     } else if (savingHolds) {
-        plan.saved = {savedCellText(v.originalBytes, v.compressedBytes), strongDigits, savingInk(c), savedBox};
+        plan.saved = {words.saved, strongDigits, savingInk(c), savedBox};
         // The capsule stands 6 and 1 beyond the text without moving it.
         const double textWidth = std::min(strongDigits.advance(plan.saved.text), savedBox.width());
         plan.savedTag = QRectF(savedBox.right() - textWidth - QueueRowPlan::tagPaddingX,
@@ -149,8 +208,7 @@ QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
                                textWidth + 2 * QueueRowPlan::tagPaddingX, bodyLine + 2 * QueueRowPlan::tagPaddingY);
         plan.savedTagColour = withAlpha(c.accent(), 0.16);
     } else {
-        plan.saved = {savedCellText(v.originalBytes, v.compressedBytes), regularDigits, c(QStringLiteral("text3")),
-                      savedBox};
+        plan.saved = {words.saved, regularDigits, c(QStringLiteral("text3")), savedBox};
     }
     plan.status = {singleLine(v.status), statusFont, c(QStringLiteral("text2")), trailingBox(statusX, statusWidth, band)};
 

@@ -31,6 +31,16 @@ struct QueueRowOutput
     bool operator==(const QueueRowOutput&) const = default;
 };
 
+// The words a row's Original, Compressed and Saved cells show.
+struct QueueRowFigures
+{
+    QString original;
+    QString compressed;
+    QString saved;
+
+    bool operator==(const QueueRowFigures&) const = default;
+};
+
 // Everything a row shows; the list fills it from the batch item and the app model.
 struct QueueRowValues
 {
@@ -48,7 +58,20 @@ struct QueueRowValues
     RowDensity density = RowDensity::compact;
     QList<QueueRowOutput> children;
     bool hasOwnSettings = false;
+    // The widest figures of the whole list, column by column (QueueRows::widestFigures): where
+    // the name would be squeezed below its least, the figure columns give it room down to what
+    // these need. None: the columns keep their headings' widths.
+    std::optional<QueueRowFigures> listFigures;
 };
+
+QueueRowFigures figuresOf(const QueueRowValues& values);
+namespace QueueRows {
+// Column by column, the widest of the rows' figures (measured in the cells' fonts at 100 %).
+QueueRowFigures widestFigures(const QList<QueueRowValues>& rows);
+// The figure columns of a row or of the head over it: fitted to `width` with the list's figures.
+QueueColumns::FigureColumns columns(double width, RowDensity density, double percent,
+                                    const std::optional<QueueRowFigures>& listFigures);
+}
 
 // One line of text at the trailing (or leading) edge of its box.
 struct QueueRowText

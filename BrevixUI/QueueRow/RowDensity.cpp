@@ -105,4 +105,45 @@ FigureColumns figureColumns(const DefaultsStore& store)
     return figureColumns(TextScale::percent(store));
 }
 
+double nameLeast(double percent)
+{
+    const double scale = std::clamp(percent, 100.0, 200.0) / 100;
+    const UIFont name(13 * scale, Tokens::FontWeight::medium);
+    // The mark's place (20 at 100 %, growing with the text) and 4 before the name.
+    return 2 * cellInset + 20 * scale + 4 + std::ceil(name.advance(QStringLiteral("studio-photo")));
+}
+
+FigureColumns figureFloors(const QString& original, const QString& compressed, const QString& saved, double percent)
+{
+    const double scale = std::clamp(percent, 100.0, 200.0) / 100;
+    const UIFont regular(13 * scale, Tokens::FontWeight::regular, true);
+    const UIFont strong(13 * scale, Tokens::FontWeight::semibold, true);
+    // The capsule behind a saving stands 6 beyond its text on either side.
+    constexpr double capsule = 6;
+    return {8 + std::ceil(regular.advance(original)) + cellInset, 8 + std::ceil(strong.advance(compressed)) + cellInset,
+            8 + capsule + std::ceil(strong.advance(saved)) + cellInset};
+}
+
+FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors)
+{
+    FigureColumns columns = figureColumns(percent);
+    if (!floors)
+        return columns;
+    const double name = width - tickBox - thumbColumn - columns.total() - statusWidth(percent);
+    const double wanted = nameLeast(percent) - name;
+    if (wanted <= 0)
+        return columns;
+    double* const widths[] = {&columns.original, &columns.compressed, &columns.saved};
+    const double least[] = {floors->original, floors->compressed, floors->saved};
+    double spare = 0;
+    for (int i = 0; i < 3; ++i)
+        spare += std::max(0.0, *widths[i] - least[i]);
+    if (spare <= 0)
+        return columns;
+    const double given = std::min(wanted, spare);
+    for (int i = 0; i < 3; ++i)
+        *widths[i] -= given * std::max(0.0, *widths[i] - least[i]) / spare;
+    return columns;
+}
+
 }

@@ -59,10 +59,24 @@ struct FigureColumns
     double compressed = figures;
     double saved = figures;
     double total() const { return original + compressed + saved; }
+    bool operator==(const FigureColumns&) const = default;
 };
 FigureColumns figureColumns(double percent);
 FigureColumns figureColumns(const DefaultsStore& store);
 // The sort arrow's frame at the scale: 9 at 100 %, growing with the arrow.
 double arrowFrameWidth(double percent);
+
+// The least the name column keeps, at a text scale, before the figure columns give it room: its
+// insets, the mark and a name of twelve characters, measured in the name's font.
+double nameLeast(double percent);
+// The least widths at which Original, Compressed and Saved still show these figures whole (the
+// widest each column shows): 8 clear of the column before and the cell's inset after; a saving
+// with its capsule's room.
+FigureColumns figureFloors(const QString& original, const QString& compressed, const QString& saved, double percent);
+// The figure columns of a row (and of the head over it) `width` wide: as their headings want them
+// (figureColumns) while that leaves the name its least; else they give the name room, each in
+// proportion to what it has beyond its floor, down to their floors at most. Without floors they
+// keep their headings' widths.
+FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors);
 
 }

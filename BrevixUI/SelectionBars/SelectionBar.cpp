@@ -2,19 +2,22 @@
 
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/SelectionBars/SelectionBarButton.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 SelectionBar::SelectionBar(qint64 count, qint64 savableCount, bool isAllSelected, SelectionBarActions actions,
                            DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_actions(std::move(actions)), m_store(store)
+    : QWidget(parent), m_actions(std::move(actions)), m_store(store), m_room(std::numeric_limits<double>::infinity())
 {
     ContractProbe::tag(this, QString::fromLatin1(SelectionBars::tag), QString());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -32,6 +35,11 @@ SelectionBar::SelectionBar(qint64 count, qint64 savableCount, bool isAllSelected
         Tip::attach(button, TipContent::exempt(QString::fromLatin1(SelectionBars::buttonExemption)), store);
         m_buttons.insert(item.part, button);
     }
+    m_more = new SelectionBarButton(QString::fromLatin1(SelectionBars::moreCaption), false, [this] { openMoreMenu(); },
+                                    store, this);
+    m_more->setMenuIndicator(true);
+    m_more->setAccessibleName(QStringLiteral("More actions"));
+    Tip::attach(m_more, TipContent::exempt(QStringLiteral("its caption says it holds more, and the menu names each")), store);
     TextScale::follow(this, store, [this] { replan(); });
     replan();
 }
@@ -50,20 +58,40 @@ SelectionBarFonts SelectionBar::fonts() const
 {
     return {TextScale::appFont(13, Tokens::FontWeight::semibold, true, m_store),
             TextScale::appFont(13, Tokens::FontWeight::medium, false, m_store),
-            TextScale::appFont(13, Tokens::FontWeight::semibold, false, m_store)};
+            TextScale::appFont(13, Tokens::FontWeight::semibold, false, m_store), TextScale::glyphSide(9, m_store)};
+}
+
+void SelectionBar::setRoom(double room)
+{
+    if (room == m_room)
+        return;
+    m_room = room;
+    replan();
+}
+
+double SelectionBar::fullWidth() const
+{
+    QList<SelectionBarItem> whole = SelectionBars::items(m_values);
+    return SelectionBars::layout(whole, fonts()).width();
 }
 
 void SelectionBar::replan()
 {
-    m_items = SelectionBars::items(m_values);
-    m_size = SelectionBars::layout(m_items, fonts());
-    for (const SelectionBarItem& item : std::as_const(m_items)) {
+    const QList<SelectionBarItem> all = SelectionBars::items(m_values);
+    const SelectionBarFit fitted = SelectionBars::fit(all, fonts(), m_room);
+    m_items = fitted.row;
+    m_folded = fitted.folded;
+    m_size = fitted.size;
+    for (const SelectionBarItem& item : all) {
         if (SelectionBarButton* button = m_buttons.value(item.part)) {
             button->setCaption(item.caption);
             button->setProminent(item.prominent);
             button->setEnabled(item.enabled);
+            button->setVisible(std::none_of(m_folded.begin(), m_folded.end(),
+                                            [&item](const SelectionBarItem& f) { return f.part == item.part; }));
         }
     }
+    m_more->setVisible(!m_folded.isEmpty());
     placeButtons();
     setAccessibleName(SelectionBars::countText(m_values.count));
     updateGeometry();
@@ -79,9 +107,28 @@ double SelectionBar::middleOffset() const
 void SelectionBar::placeButtons()
 {
     for (const SelectionBarItem& item : std::as_const(m_items)) {
-        if (SelectionBarButton* button = m_buttons.value(item.part))
+        SelectionBarButton* button = item.part == SelectionBarPart::more ? m_more : m_buttons.value(item.part);
+        if (button)
             button->setGeometry(item.frame.translated(0, middleOffset()).toAlignedRect());
     }
+}
+
+QMenu* SelectionBar::openMoreMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const SelectionBarItem& item : std::as_const(m_folded)) {
+        QAction* action = menu->addAction(item.caption);
+        action->setEnabled(item.enabled);
+        connect(action, &QAction::triggered, this, [this, part = item.part] {
+            if (SelectionBarButton* button = m_buttons.value(part); button && button->isEnabled())
+                button->click();
+        });
+    }
+    // The bar lies along the window's foot: the menu opens over the button where there is no
+    // room under it.
+    WindowPlacement::popUpMenu(*menu, *m_more);
+    return menu;
 }
 
 void SelectionBar::resizeEvent(QResizeEvent*)

@@ -5,6 +5,7 @@
 #include "BrevixUI/SelectionBars/SelectionBarPlan.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Symbols/SymbolImage.h"
 
 #include <QPainter>
 
@@ -45,6 +46,18 @@ void SelectionBarButton::setCaption(const QString& caption)
     updateGeometry();
 }
 
+void SelectionBarButton::setMenuIndicator(bool shown)
+{
+    m_menuIndicator = shown;
+    updateGeometry();
+    update();
+}
+
+double SelectionBarButton::menuIndicatorSide() const
+{
+    return m_menuIndicator ? TextScale::glyphSide(9, store()) : 0;
+}
+
 void SelectionBarButton::setFillAmount(double amount)
 {
     m_fill = amount;
@@ -65,7 +78,8 @@ void SelectionBarButton::textScaleDidChange()
 QSize SelectionBarButton::sizeHint() const
 {
     const UIFont font = captionFont(m_prominent, store());
-    return {int(std::ceil(font.advance(text()) + 2 * SelectionBars::buttonPaddingX)),
+    const double indicator = m_menuIndicator ? SelectionBars::menuIndicatorGap + std::ceil(menuIndicatorSide()) : 0;
+    return {int(std::ceil(std::ceil(font.advance(text())) + indicator + 2 * SelectionBars::buttonPaddingX)),
             int(std::ceil(std::ceil(font.height()) + 2 * SelectionBars::buttonPaddingY))};
 }
 
@@ -84,8 +98,14 @@ void SelectionBarButton::paintEvent(QPaintEvent*)
         ControlPaint::fillRounded(painter, box, SelectionBars::hoverRadius, fill);
     }
     const QColor ink = m_prominent ? colors.accent() : colors(QStringLiteral("text1"));
-    ControlPaint::textLine(painter, font, box.adjusted(SelectionBars::buttonPaddingX, 0, -SelectionBars::buttonPaddingX, 0),
-                           text(), ink, true);
+    const double indicator = menuIndicatorSide();
+    const QRectF words = box.adjusted(SelectionBars::buttonPaddingX, 0,
+                                      -SelectionBars::buttonPaddingX - (indicator > 0 ? SelectionBars::menuIndicatorGap + std::ceil(indicator) : 0), 0);
+    ControlPaint::textLine(painter, font, words, text(), ink, true);
+    if (indicator > 0)
+        SymbolImage::paintCentred(painter, QStringLiteral("chevron.down"),
+                                  QPointF(words.right() + SelectionBars::menuIndicatorGap + indicator / 2, box.center().y() + 0.5),
+                                  indicator, Tokens::FontWeight::semibold, ink);
     if (hasFocus())
         ControlPaint::focusRing(painter, box, SelectionBars::hoverRadius, colors.accent());
 }

@@ -2,7 +2,8 @@
 // prominent, medium in "text1" otherwise) between 6 and 4 of padding, on a "controlRest" plate of
 // radius 4 that eases in over 0.12 s under the pointer (at once with reduced motion). The whole
 // padded rectangle takes clicks and hover; the pointer is the pointing hand. Disabled, it is
-// drawn at 0.4 and runs nothing. Spoken by its caption.
+// drawn at 0.4 and runs nothing. Spoken by its caption. A button that opens a menu shows the
+// menu's chevron after its caption, growing with the text.
 #pragma once
 
 #include "BrevixUI/SettingsRail/RailButtonBase.h"
@@ -19,6 +20,7 @@ public:
     void setProminent(bool prominent);
     // A new caption keeps the button, and with it the hover state.
     void setCaption(const QString& caption);
+    void setMenuIndicator(bool shown);
 
     double fillAmount() const { return m_fill; }
     void setFillAmount(double amount);
@@ -32,6 +34,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double menuIndicatorSide() const;
+
     bool m_prominent;
+    bool m_menuIndicator = false;
     double m_fill = 0;
 };

@@ -50,6 +50,10 @@ QSizeF layout(QList<SelectionBarItem>& items, const SelectionBarFonts& fonts)
             return {std::ceil(fonts.count.advance(item.caption)) + 2 * countPadding, std::ceil(fonts.count.height())};
         case SelectionBarPart::divider:
             return {dividerWidth + 2 * dividerPadding, dividerHeight};
+        case SelectionBarPart::more:
+            return {std::ceil(fonts.plain.advance(item.caption)) + menuIndicatorGap + std::ceil(fonts.menuIndicator)
+                        + 2 * buttonPaddingX,
+                    std::ceil(fonts.plain.height()) + 2 * buttonPaddingY};
         default: {
             const UIFont& font = item.prominent ? fonts.prominent : fonts.plain;
             return {std::ceil(font.advance(item.caption)) + 2 * buttonPaddingX,
@@ -72,6 +76,61 @@ QSizeF layout(QList<SelectionBarItem>& items, const SelectionBarFonts& fonts)
         x += s.width();
     }
     return {x, height};
+}
+
+namespace {
+
+bool isButton(SelectionBarPart part)
+{
+    return part != SelectionBarPart::count && part != SelectionBarPart::divider && part != SelectionBarPart::more;
+}
+
+// The items without the folded buttons; a divider stays only between two parts that stay.
+QList<SelectionBarItem> kept(const QList<SelectionBarItem>& items, const QList<SelectionBarPart>& folded)
+{
+    QList<SelectionBarItem> row;
+    for (const SelectionBarItem& item : items) {
+        if (folded.contains(item.part))
+            continue;
+        if (item.part == SelectionBarPart::divider && (row.isEmpty() || row.last().part == SelectionBarPart::divider))
+            continue;
+        row.append(item);
+    }
+    while (!row.isEmpty() && row.last().part == SelectionBarPart::divider)
+        row.removeLast();
+    return row;
+}
+
+}
+
+SelectionBarFit fit(const QList<SelectionBarItem>& items, const SelectionBarFonts& fonts, double room)
+{
+    SelectionBarFit result;
+    result.row = items;
+    result.size = layout(result.row, fonts);
+    if (result.size.width() <= room)
+        return result;
+    // Buttons leave from the trailing end, the prominent one after all the others.
+    QList<SelectionBarPart> order;
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        if (isButton(it->part) && !it->prominent)
+            order.append(it->part);
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        if (isButton(it->part) && it->prominent)
+            order.append(it->part);
+    QList<SelectionBarPart> folded;
+    for (const SelectionBarPart part : order) {
+        folded.append(part);
+        result.row = kept(items, folded);
+        result.row.append({SelectionBarPart::more, QString::fromLatin1(moreCaption), false, true, {}});
+        result.size = layout(result.row, fonts);
+        if (result.size.width() <= room)
+            break;
+    }
+    for (const SelectionBarItem& item : items)
+        if (folded.contains(item.part))
+            result.folded.append(item);
+    return result;
 }
 
 }

@@ -204,6 +204,21 @@ Scene shortEmptyWindow(const QString& name, ColorScheme scheme)
     return scene;
 }
 
+// The list (or the grid) in a window as large as a 1280 x 720 screen leaves, its first picture
+// selected: the selection bar in the deck beside the deck's own controls, and the list's columns
+// in its room.
+Scene shortWindowWithSelection(const QString& name, ColorScheme scheme, const QString& layout = QStringLiteral("list"))
+{
+    Scene scene = windowScene(name, scheme, processed, [](AppModel& model) {
+        if (!model.snapshot().items.isEmpty())
+            model.selecting().toggleSelection(model.snapshot().items.first().id);
+    });
+    scene.size = shortWindowSize;
+    scene.setUp = [layout](SceneContext& context) { context.store.setString(DefaultsKeys::layout, layout); };
+    scene.undo = [](SceneContext& context) { context.store.remove(DefaultsKeys::layout); };
+    return scene;
+}
+
 // Several outputs per picture: the pictures carry one output per ticked starter row, and the
 // batch settings carry the rows.
 Scene outputsScene(const QString& name, ColorScheme scheme, const QString& layout)
@@ -298,6 +313,11 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     add(cropWindow(QStringLiteral("crop-window-dark"), ColorScheme::dark));
     add(atTextScale(cropWindow(QStringLiteral("crop-window-dark"), ColorScheme::dark), 200));
     add(atTextScale(cropWindow(QStringLiteral("crop-window-light"), ColorScheme::light), 200));
+
+    add(shortWindowWithSelection(QStringLiteral("list-selected-dark"), ColorScheme::dark));
+    add(atTextScale(shortWindowWithSelection(QStringLiteral("list-selected-dark"), ColorScheme::dark), 200));
+    add(atTextScale(shortWindowWithSelection(QStringLiteral("list-selected-light"), ColorScheme::light), 200));
+    add(atTextScale(shortWindowWithSelection(QStringLiteral("grid-selected-dark"), ColorScheme::dark, QStringLiteral("grid")), 200));
 
     add(outputsScene(QStringLiteral("set-list-dark"), ColorScheme::dark, QStringLiteral("list")));
     add(outputsScene(QStringLiteral("set-grid-light"), ColorScheme::light, QStringLiteral("grid")));

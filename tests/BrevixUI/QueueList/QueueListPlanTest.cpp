@@ -1,6 +1,8 @@
 // What the list and its head show for a batch, worked out without a window.
 #include "BrevixUI/QueueList/QueueListHeadPlan.h"
 #include "BrevixUI/QueueList/QueueListPlan.h"
+#include "BrevixUI/QueueRow/QueueRowPlan.h"
+#include "DesignKit/Look/UIFont.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +160,48 @@ TEST(QueueListHeadPlan, HeadingsLineUpWithTheRowColumnsAndSpeakTheirOrder)
     EXPECT_EQ(reversed.headings[4].arrow, "arrow.up");
     EXPECT_EQ(reversed.headings[4].accessibleLabel, "Status, sorted problems last");
     EXPECT_FALSE(reversed.selectBox);
+}
+
+// However narrow the columns, no heading reaches past its own column: in one too narrow for its
+// word and arrow, a heading that does not sort the list drops its arrow first, then its word is
+// shortened; the sorting heading keeps its arrow. Measured as the head draws them at 200 %.
+TEST(QueueListHeadPlan, NoHeadingReachesPastItsColumnAndTheArrowGoesBeforeTheWord)
+{
+    BatchSnapshot snapshot;
+    snapshot.items = {item(1)};
+    const UIFont font(22, Tokens::FontWeight::semibold, false, 0.6);
+    const auto measure = [&font](const QString& word) { return font.advance(word); };
+    const QueueRowFigures list{QStringLiteral("4.82 MB"), QStringLiteral("1.11 MB"), minus + QStringLiteral("77%")};
+    bool shortened = false;
+    bool dropped = false;
+    // From the least a 1280 x 720 screen leaves the list at twice the text (the window's least
+    // width held to the screen) up.
+    for (double width = 780; width <= 1400; width += 40) {
+        SCOPED_TRACE(width);
+        const QueueColumns::FigureColumns figures = QueueRows::columns(width, RowDensity::compact, 200, list);
+        const QueueListHeadPlan plan = QueueListHeads::plan(
+            {snapshot, false, true, RowDensity::compact, SortKey::compressed, false, true, width,
+             QueueColumns::statusWidth(200), figures, QueueColumns::arrowFrameWidth(200)},
+            measure);
+        for (const QueueListHeading& heading : plan.headings) {
+            SCOPED_TRACE(heading.word.toStdString());
+            const double from = heading.column.left() + (heading.leading ? 12 : 8);
+            EXPECT_GE(heading.wordBox.left(), from - 0.01);
+            EXPECT_LE((heading.arrow ? heading.arrowBox : heading.wordBox).right(), heading.column.right() + 0.01);
+            EXPECT_NEAR(heading.wordBox.width(), measure(heading.shownWord), 0.01);
+            if (heading.active)
+                EXPECT_TRUE(heading.arrow);
+            if (heading.shownWord != heading.word.toUpper()) {
+                shortened = true;
+                if (heading.shownWord.isEmpty())
+                    continue; // not even "…" has room
+                EXPECT_TRUE(heading.shownWord.endsWith(QChar(0x2026)));
+                EXPECT_TRUE(heading.word.toUpper().startsWith(heading.shownWord.chopped(1)));
+                EXPECT_TRUE(!heading.arrow || heading.active) << "the word shortened before the arrow went";
+            }
+            dropped = dropped || !heading.arrow;
+        }
+    }
+    EXPECT_TRUE(shortened);
+    EXPECT_TRUE(dropped);
 }

@@ -222,3 +222,53 @@ TEST(QueueRowClicks, ModifiersAndClickCountsPickTheAction)
         EXPECT_EQ(thumbnailClick(c.modifiers, c.canToggle), c.thumbnail) << int(c.modifiers);
     }
 }
+
+// The name keeps its least before the figure columns give room: at twice the text in the width a
+// 1280 x 720 screen leaves the list, the figures shrink, each no further than its widest figure
+// needs, and the name takes the rest; with room to spare, or without the list's figures, nothing
+// changes. The longest name a file system allows is shortened inside its own column, and every
+// figure stays whole beside it.
+TEST(QueueRowPlan, TheNameKeepsItsLeastBeforeTheFiguresGiveRoomAndTheLongestNameStaysInItsColumn)
+{
+    const QueueRowFigures list{QStringLiteral("4.82 MB"), QStringLiteral("1.11 MB"), minus + QStringLiteral("77%")};
+    const QueueColumns::FigureColumns ideal = QueueColumns::figureColumns(200);
+    const QueueColumns::FigureColumns floors = QueueColumns::figureFloors(list.original, list.compressed, list.saved, 200);
+    const double fixedIdeal = 40 + 44 + ideal.total() + QueueColumns::statusWidth(200);
+    const double fixedLeast = 40 + 44 + floors.total() + QueueColumns::statusWidth(200);
+    for (const double width : {812.0, 900.0, 932.0}) {
+        SCOPED_TRACE(width);
+        const QueueColumns::FigureColumns fitted = QueueRows::columns(width, RowDensity::compact, 200, list);
+        const double name = width - 40 - 44 - fitted.total() - QueueColumns::statusWidth(200);
+        EXPECT_NEAR(name, std::max(width - fixedIdeal, std::min(QueueColumns::nameLeast(200), width - fixedLeast)), 0.01);
+        EXPECT_GT(name, 200); // where the headings' widths left it 78
+        EXPECT_GE(fitted.original, floors.original - 0.01);
+        EXPECT_GE(fitted.compressed, floors.compressed - 0.01);
+        EXPECT_GE(fitted.saved, floors.saved - 0.01);
+        EXPECT_LE(fitted.compressed, ideal.compressed);
+    }
+    EXPECT_EQ(QueueRows::columns(812, RowDensity::compact, 200, std::nullopt), ideal);
+    EXPECT_EQ(QueueRows::columns(1600, RowDensity::compact, 200, list), ideal);
+    EXPECT_EQ(QueueRows::columns(932, RowDensity::compact, 100, list), QueueColumns::figureColumns(100));
+    // Narrower than the floors allow: the figures stop at them and the name has what is left.
+    const QueueColumns::FigureColumns squeezed = QueueRows::columns(600, RowDensity::compact, 200, list);
+    EXPECT_NEAR(squeezed.total(), floors.total(), 0.01);
+
+    Planned row;
+    row.store.setDouble("textScalePercent", 200);
+    row.values.fileName = QString(251, QChar(0x00e9)) + ".jpg"; // 255 characters, the most a name holds
+    row.values.compressedBytes = 250;
+    row.values.listFigures = QueueRows::widestFigures({row.values});
+    const ThemedColor colours(Snapshotter::proofTheme(), true);
+    const QueueRowPlan plan = planQueueRow({row.values, colours, row.store, 812, false, false, QSizeF(40, 40), QSizeF()});
+    ASSERT_TRUE(plan.plainName);
+    EXPECT_GE(plan.plainName->box.width(), QueueColumns::nameLeast(200) - 2 * 12 - 40 - 4 - 0.01);
+    EXPECT_LE(plan.plainName->box.right(), plan.original.box.left() + 0.01);
+    for (const QueueRowText* cell : {&plan.original, &plan.compressed, &plan.saved, &plan.status}) {
+        SCOPED_TRACE(cell->text.toStdString());
+        EXPECT_LE(cell->font.advance(cell->text), cell->box.width() + 0.01) << "a figure shortened";
+        EXPECT_GE(cell->box.left(), plan.plainName->box.right());
+    }
+    EXPECT_LE(plan.original.box.right(), plan.compressed.box.left());
+    EXPECT_LE(plan.compressed.box.right(), plan.saved.box.left());
+    EXPECT_LE(plan.saved.box.right(), plan.status.box.left());
+}

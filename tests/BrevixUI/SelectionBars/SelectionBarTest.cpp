@@ -7,6 +7,7 @@
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/widgets/NoSilentControl.h"
 
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,4 +164,122 @@ TEST(SelectionBarButton, HoverPlateEasesInOverATenthOfASecond)
     QTRY_COMPARE_WITH_TIMEOUT(button.fillAmount(), 0.0, 2000);
 }
 
+}
+
+namespace {
+
+SelectionBarFonts fontsAt(double percent)
+{
+    const double s = percent / 100;
+    return {UIFont(13 * s, Tokens::FontWeight::semibold, true), UIFont(13 * s, Tokens::FontWeight::medium),
+            UIFont(13 * s, Tokens::FontWeight::semibold), std::round(9 * s)};
+}
+
+QList<P> partsOf(const QList<SelectionBarItem>& items)
+{
+    QList<P> parts;
+    for (const SelectionBarItem& item : items)
+        parts.append(item.part);
+    return parts;
+}
+
+}
+
+// A room narrower than the row: buttons leave it from the trailing end (the prominent one last)
+// for the More button that ends it, with the dividers that no longer stand between two parts; the
+// count always stays; every button is either in the row or in the menu; and the row fits its room.
+// The widths are measured, so a language's longer words fold sooner and still fit.
+TEST(SelectionBarPlan, ANarrowRoomFoldsTheTrailingButtonsIntoMoreAndEveryActionStaysInReach)
+{
+    const QList<P> buttons{P::selectAll, P::rename, P::save, P::remove, P::reveal, P::deselect};
+    QList<SelectionBarItem> english = SelectionBars::items({1, 1, false, true, true});
+    QList<SelectionBarItem> longer = english;
+    const QStringList words{"1 ausgewählt", "", "Alle auswählen", "", "Umbenennen…", "1 sichern", "Entfernen",
+                            "Im Dateimanager zeigen", "", "Auswahl aufheben"};
+    for (qsizetype i = 0; i < longer.size(); ++i)
+        longer[i].caption = words[i];
+    for (const QList<SelectionBarItem>& items : {english, longer}) {
+        for (const double percent : {100.0, 200.0}) {
+            const SelectionBarFonts fonts = fontsAt(percent);
+            QList<SelectionBarItem> whole = items;
+            const double full = SelectionBars::layout(whole, fonts).width();
+            SCOPED_TRACE(items[0].caption.toStdString() + " at " + std::to_string(int(percent)));
+            EXPECT_EQ(SelectionBars::fit(items, fonts, full).folded.size(), 0);
+            bool prominentFolded = false;
+            for (double room = full - 1; room > 0; room -= 37) {
+                const SelectionBarFit fitted = SelectionBars::fit(items, fonts, room);
+                const QList<P> row = partsOf(fitted.row);
+                const QList<P> menu = partsOf(fitted.folded);
+                ASSERT_FALSE(menu.isEmpty());
+                EXPECT_EQ(row.first(), P::count);
+                EXPECT_EQ(row.last(), P::more);
+                for (const P part : buttons)
+                    EXPECT_EQ(row.contains(part) + menu.contains(part), 1) << int(part);
+                for (qsizetype i = 1; i < row.size(); ++i)
+                    EXPECT_FALSE(row[i] == P::divider && (row[i - 1] == P::divider || i + 1 == row.size() || row[i + 1] == P::more));
+                // The menu holds a tail of the row's buttons, the prominent one only once every other is in.
+                if (menu.contains(P::rename))
+                    prominentFolded = true;
+                EXPECT_TRUE(!menu.contains(P::rename) || menu.size() == 6);
+                const bool fits = fitted.size.width() <= room;
+                EXPECT_TRUE(fits || menu.size() == 6) << "the row is wider than its room with buttons left to fold";
+                for (qsizetype i = 1; i < fitted.row.size(); ++i)
+                    EXPECT_DOUBLE_EQ(fitted.row[i].frame.left() - fitted.row[i - 1].frame.right(), 2);
+            }
+            EXPECT_TRUE(prominentFolded);
+        }
+    }
+    // Just short of the whole row: only Deselect goes, and its divider with it.
+    const SelectionBarFonts fonts = fontsAt(100);
+    QList<SelectionBarItem> whole = english;
+    const SelectionBarFit fitted = SelectionBars::fit(english, fonts, SelectionBars::layout(whole, fonts).width() - 1);
+    EXPECT_EQ(partsOf(fitted.folded), QList<P>{P::deselect});
+    EXPECT_EQ(partsOf(fitted.row), (QList<P>{P::count, P::divider, P::selectAll, P::divider, P::rename, P::save,
+                                             P::remove, P::reveal, P::more}));
+}
+
+// The bar given a narrow room: the folded buttons hide, More shows at the row's end, and its menu
+// runs each of them (a disabled one stays disabled there); given room again, they come back.
+TEST(SelectionBar, FoldedButtonsHideAndTheirMenuRunsThem)
+{
+    MemoryDefaultsStore store;
+    QStringList pressed;
+    const auto note = [&](const char* what) { return [&pressed, what] { pressed.append(what); }; };
+    SelectionBar bar(3, 0, false,
+                     {note("all"), note("rename"), note("save"), note("remove"), note("reveal"), note("deselect")},
+                     store);
+    bar.show();
+    EXPECT_FALSE(bar.moreButton()->isVisible());
+    const double full = bar.fullWidth();
+    EXPECT_EQ(bar.width(), int(std::ceil(full)));
+    bar.setRoom(full * 0.6);
+    EXPECT_LE(bar.width(), full * 0.6 + 1);
+    ASSERT_FALSE(bar.folded().isEmpty());
+    EXPECT_TRUE(bar.moreButton()->isVisible());
+    EXPECT_EQ(bar.moreButton()->text(), "More");
+    EXPECT_EQ(bar.moreButton()->accessibleName(), "More actions");
+    EXPECT_GE(bar.moreButton()->geometry().left(), bar.button(P::rename)->geometry().right());
+    for (const SelectionBarItem& item : bar.folded())
+        EXPECT_FALSE(bar.button(item.part)->isVisible()) << item.caption.toStdString();
+    QMenu* menu = bar.openMoreMenu();
+    ASSERT_TRUE(menu);
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        titles << action->text();
+        EXPECT_EQ(action->isEnabled(), action->text() != "Save 0");
+        action->trigger();
+    }
+    menu->close();
+    QStringList folded;
+    for (const SelectionBarItem& item : bar.folded())
+        folded << item.caption;
+    EXPECT_EQ(titles, folded);
+    EXPECT_TRUE(pressed.contains("deselect"));
+    EXPECT_TRUE(pressed.contains("reveal"));
+    EXPECT_FALSE(pressed.contains("save"));
+
+    bar.setRoom(full);
+    EXPECT_TRUE(bar.folded().isEmpty());
+    EXPECT_FALSE(bar.moreButton()->isVisible());
+    EXPECT_TRUE(bar.button(P::deselect)->isVisible());
 }

@@ -11,6 +11,8 @@
 #include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SelectionBars/SelectionBar.h"
+#include "BrevixUI/SelectionBars/SelectionBarButton.h"
 #include "BrevixUI/SettingsParts/PrefsRow.h"
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
 #include "BrevixUI/SettingsWindow/Panes/SettingsMenu.h"
@@ -204,6 +206,11 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         {"text-200-grid-five-light", {window, 632}, {}, 0, {"rail"}},
         // A picture's crop open: the bar docked in the deck beside the deck's words.
         {"crop-window-dark", {window, 632}, {}, 0, {"rail"}},
+        // A selection in the list and in the grid of a short window: the selection bar in the deck,
+        // the list's columns; the headings may shorten where the figures gave the names room.
+        {"text-200-list-selected-dark", {window, 632}, {"ORIGINAL", "COMPRESSED", "SAVED", "STATUS", "NAME"}, 0, {"rail"}},
+        {"text-200-list-selected-light", {window, 632}, {"ORIGINAL", "COMPRESSED", "SAVED", "STATUS", "NAME"}, 0, {"rail"}},
+        {"text-200-grid-selected-dark", {window, 632}, {}, 0, {"rail"}},
         // The empty window in a short window: the invitation's words wrap inside its room.
         {"text-200-empty-short-light", {window, 632}, {}, 0, {"rail"}},
         {"text-200-empty-short-dark", {window, 632}, {}, 0, {"rail"}},
@@ -273,6 +280,54 @@ TEST_P(TextScaleLayoutTest, TheCropBarDockedInTheDeckCoversNoneOfTheDecksWords)
     }
     EXPECT_GE(parts, 4) << "the switch's two buttons, the size menu and the eye at least";
     TextScale::setHarnessOverride(std::nullopt);
+}
+
+// A picture selected in the list and in the grid of a short window: the selection bar lies whole
+// inside the deck and over none of the deck's own parts, and every one of its actions is in reach,
+// in its row or in its More menu.
+TEST_P(TextScaleLayoutTest, TheSelectionBarLiesWholeInTheDeckWithEveryActionInReach)
+{
+    const double window = 1281 + BrevixTokens::Metrics::railWidthAt(GetParam()) - BrevixTokens::Metrics::railWidth;
+    for (const char* name : {"text-200-list-selected-dark", "text-200-grid-selected-dark"}) {
+        SCOPED_TRACE(name);
+        const Scene* scene = find(QString::fromLatin1(name));
+        ASSERT_TRUE(scene);
+        scene->setUp(context);
+        TextScale::setHarnessOverride(GetParam());
+        std::unique_ptr<QWidget> view = scene->build(context);
+        ASSERT_TRUE(view);
+        DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
+        ASSERT_TRUE(renderProof(*view, true, QSizeF(std::min(window, 1280.0), 632)).png);
+        const auto* deck = view->findChild<DeckView*>();
+        ASSERT_TRUE(deck);
+        const auto* bar = deck->findChild<SelectionBar*>();
+        ASSERT_TRUE(bar && bar->isVisibleTo(deck)) << "no selection bar in the deck";
+        const auto frame = [deck](const QWidget* w) { return QRect(w->mapTo(deck, QPoint(0, 0)), w->size()); };
+        EXPECT_TRUE(deck->rect().contains(frame(bar))) << "the bar at " << frame(bar).x() << "+" << frame(bar).width();
+        for (const QWidget* part : deck->findChildren<QWidget*>()) {
+            const bool words = qobject_cast<const QLabel*>(part) || qobject_cast<const QAbstractButton*>(part);
+            if (!words || !part->isVisibleTo(deck) || bar->isAncestorOf(part))
+                continue;
+            EXPECT_FALSE(frame(bar).intersects(frame(part))) << "covers " << part->metaObject()->className();
+        }
+        int reachable = 0;
+        for (const SelectionBarPart part : {SelectionBarPart::selectAll, SelectionBarPart::save, SelectionBarPart::remove,
+                                            SelectionBarPart::reveal, SelectionBarPart::deselect}) {
+            const SelectionBarButton* button = bar->button(part);
+            ASSERT_TRUE(button);
+            const bool folded = std::any_of(bar->folded().begin(), bar->folded().end(),
+                                            [part](const SelectionBarItem& item) { return item.part == part; });
+            EXPECT_NE(button->isVisibleTo(bar), folded);
+            if (button->isVisibleTo(bar))
+                EXPECT_TRUE(bar->rect().contains(button->geometry()));
+            ++reachable;
+        }
+        EXPECT_EQ(reachable, 5);
+        EXPECT_EQ(bar->moreButton()->isVisibleTo(bar), !bar->folded().isEmpty());
+        view.reset();
+        TextScale::setHarnessOverride(std::nullopt);
+        scene->undo(context);
+    }
 }
 
 TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReachesTheChevron)
