@@ -23,6 +23,13 @@ struct Row
     QList<P> prominent;
 };
 
+// Actions that note which one ran.
+SelectionBarActions noting(QStringList& pressed)
+{
+    const auto note = [&pressed](const char* what) { return [&pressed, what] { pressed.append(what); }; };
+    return {note("all"), note("rename"), note("save"), note("remove"), note("reveal"), note("deselect")};
+}
+
 Row rowOf(const SelectionBarValues& values)
 {
     Row row;
@@ -113,10 +120,7 @@ TEST(SelectionBar, EachButtonRunsItsClosureAndSaveZeroRunsNothing)
 {
     MemoryDefaultsStore store;
     QStringList pressed;
-    const auto note = [&](const char* what) { return [&pressed, what] { pressed.append(what); }; };
-    SelectionBar bar(3, 0, false,
-                     {note("all"), note("rename"), note("save"), note("remove"), note("reveal"), note("deselect")},
-                     store);
+    SelectionBar bar(3, 0, false, noting(pressed), store);
     bar.show();
     for (P part : {P::selectAll, P::rename, P::save, P::remove, P::reveal, P::deselect})
         QTest::mouseClick(bar.button(part), Qt::LeftButton);
@@ -244,10 +248,7 @@ TEST(SelectionBar, FoldedButtonsHideAndTheirMenuRunsThem)
 {
     MemoryDefaultsStore store;
     QStringList pressed;
-    const auto note = [&](const char* what) { return [&pressed, what] { pressed.append(what); }; };
-    SelectionBar bar(3, 0, false,
-                     {note("all"), note("rename"), note("save"), note("remove"), note("reveal"), note("deselect")},
-                     store);
+    SelectionBar bar(3, 0, false, noting(pressed), store);
     bar.show();
     EXPECT_FALSE(bar.moreButton()->isVisible());
     const double full = bar.fullWidth();
