@@ -187,10 +187,11 @@ void ActivityPanel::askThumbnails()
         work.key = ThumbnailJobKey{m_owner, int(qHash(output)), 0};
         work.withdrawn = m_gone;
         const QPointer<ActivityPanel> self(this);
-        work.run = [self, output](const DecodeAdmission& admit) {
+        const int pixels = thumbPixelsAt(scale());
+        work.run = [self, output, pixels](const DecodeAdmission& admit) {
             ThumbnailRequest request;
             request.path = output;
-            request.maxPixel = thumbPixels;
+            request.maxPixel = pixels;
             const QImage image = PictureThumbnailDecoder().decode(request, admit);
             if (image.isNull())
                 return;

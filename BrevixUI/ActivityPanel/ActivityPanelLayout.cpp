@@ -15,13 +15,13 @@ using namespace ActivityStyle;
 
 double ActivityPanel::compressingColumn() const
 {
-    return 12 + std::max(16.0, styleFont(13, scale(), Weight::medium).height()) + 8 + 4 + 12;
+    return 12 + std::max(MeasuringSpinner::diameterAt(scale()), styleFont(13, scale(), Weight::medium).height()) + 8 + 4 + 12;
 }
 
 double ActivityPanel::recentRowHeight() const
 {
     const double s = scale();
-    return 6 + std::max(double(thumbSide), styleFont(13, s).height() + styleFont(11, s).height()) + 6;
+    return 6 + std::max(thumbSideAt(s), styleFont(13, s).height() + styleFont(11, s).height()) + 6;
 }
 
 ActivityPanel::Layout ActivityPanel::layout() const
@@ -30,7 +30,7 @@ ActivityPanel::Layout ActivityPanel::layout() const
     const double s = l.scale = scale();
     const double h11 = styleFont(11, s).height();
     const double h13 = styleFont(13, s).height();
-    l.headerRow = std::max({8.0, styleFont(15, s, Weight::semibold).height(), h11});
+    l.headerRow = std::max({2 * dotRadius * s, styleFont(15, s, Weight::semibold).height(), h11});
     l.cell = 6 + h11 + 1 + styleFont(13, s, Weight::semibold, true).height() + 6;
     l.width = panelWidthNow();
     l.ring = ringSideFor(s, l.width - 32);
@@ -106,10 +106,13 @@ void ActivityPanel::place()
     // The spinner rides with the block's content and shows only inside the block's room.
     m_spinner->setVisible(m_blockProgress > 0);
     const double offset = m_blockProgress > 0 ? compressingFrame().offset : 0;
-    const QRect spinner(16 - 8,
+    m_spinner->setGrowth(l.scale);
+    const double ring = MeasuringSpinner::diameterAt(l.scale);
+    const int frame = m_spinner->width();
+    const QRect spinner(int(16 - (frame - ring) / 2),
                         int(l.header + 1 + 12 - offset +
-                            (std::max(16.0, styleFont(13, l.scale, Weight::medium).height()) - 32) / 2),
-                        32, 32);
+                            (std::max(ring, styleFont(13, l.scale, Weight::medium).height()) - frame) / 2),
+                        frame, frame);
     m_spinner->setGeometry(spinner);
     const QRect room = QRectF(0, l.header + 1, l.width, std::max(0.0, l.compressing - 1)).toAlignedRect();
     if (offset > 0)

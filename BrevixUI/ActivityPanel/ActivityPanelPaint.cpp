@@ -2,6 +2,7 @@
 
 #include "BrevixUI/ActivityPanel/ActivityStyle.h"
 #include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/MeasuringSpinner.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -86,20 +87,23 @@ double ActivityPanel::paintHeader(QPainter& painter, const Layout& l, const Inks
 {
     const double s = l.scale;
     const QColor dot = m_plan.live ? ink(this, QStringLiteral("success")) : inks.text3;
-    const QPointF centre(16 + 4, y + l.headerRow / 2);
+    // The dot grows with the words beside it.
+    const double radius = dotRadius * s;
+    const QPointF centre(16 + radius, y + l.headerRow / 2);
     QColor halo = dot;
     halo.setAlphaF(0.22f);
     painter.setPen(Qt::NoPen);
     painter.setBrush(halo);
-    const double haloRadius = 7 * m_halo;
-    painter.drawEllipse(centre, haloRadius, haloRadius);
+    const double haloAround = haloRadius * s * m_halo;
+    painter.drawEllipse(centre, haloAround, haloAround);
     painter.setBrush(dot);
-    painter.drawEllipse(centre, 4, 4);
+    painter.drawEllipse(centre, radius, radius);
     const UIFont title = styleFont(15, s, Weight::semibold);
     painter.setPen(inks.text1);
     const QString name = QStringLiteral("Tessary");
-    drawLine(painter, title, 16 + 8 + 8, y, l.headerRow, name);
-    const double statusLeft = 16 + 8 + 8 + title.advance(name) + 8;
+    const double titleLeft = 16 + 2 * radius + 8;
+    drawLine(painter, title, titleLeft, y, l.headerRow, name);
+    const double statusLeft = titleLeft + title.advance(name) + 8;
     const UIFont small = styleFont(11, s);
     const QString status = small.elided(m_plan.status, Qt::ElideRight, l.width - 16 - statusLeft);
     painter.setPen(inks.text2);
@@ -192,7 +196,7 @@ void ActivityPanel::paintCompressing(QPainter& painter, const Layout& l, const I
     const double lineHeight = std::max(16.0, line.height());
     const double top = y + 1 + 12 - frame.offset;
     painter.setPen(inks.text1);
-    drawLine(painter, line, 16 + 16 + 8, top, lineHeight, m_blockText);
+    drawLine(painter, line, 16 + MeasuringSpinner::diameterAt(s) + 8, top, lineHeight, m_blockText);
     const QRectF bar(16, top + lineHeight + 8, l.width - 32, 4);
     QPainterPath capsule;
     capsule.addRoundedRect(bar, 2, 2);
@@ -254,7 +258,8 @@ void ActivityPanel::paintRecent(QPainter& painter, const Layout& l, const Inks& 
         const double top = rowsTop + row.top;
         painter.setOpacity(row.opacity);
         const double inner = l.recentRow - 12;
-        const QRectF thumb(16, top + 6 + (inner - thumbSide) / 2, thumbSide, thumbSide);
+        const double side = thumbSideAt(s);
+        const QRectF thumb(16, top + 6 + (inner - side) / 2, side, side);
         QPainterPath corner;
         corner.addRoundedRect(thumb, 4, 4);
         const QImage image = m_thumbs.value(line.entry.output);
@@ -279,7 +284,7 @@ void ActivityPanel::paintRecent(QPainter& painter, const Layout& l, const Inks& 
         const double percentWidth = percent.advance(line.percent);
         painter.setPen(inks.accent);
         drawLine(painter, percent, ageLeft - 8 - percentWidth, top + 6, inner, line.percent);
-        const double textLeft = 16 + thumbSide + 8;
+        const double textLeft = 16 + side + 8;
         const double textWidth = std::max(0.0, ageLeft - 8 - percentWidth - 8 - textLeft);
         const double textTop = top + 6 + (inner - name.height() - source.height()) / 2;
         painter.setPen(inks.text1);

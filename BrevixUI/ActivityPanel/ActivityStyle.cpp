@@ -11,6 +11,16 @@
 
 namespace ActivityStyle {
 
+double thumbSideAt(double scale)
+{
+    return std::round(thumbSide * std::max(1.0, scale));
+}
+
+int thumbPixelsAt(double scale)
+{
+    return int(2 * thumbSideAt(scale));
+}
+
 QColor ink(const QWidget* widget, const QString& token)
 {
     return DesignEnvironment::values(widget).colors()(token);

@@ -25,6 +25,12 @@ inline constexpr double ringLine = 9;
 double ringSideFor(double scale, double most);
 inline constexpr int thumbSide = 28;
 inline constexpr int thumbPixels = 56;
+// The marks that stand with the words grow with them: a result's thumbnail square (28 at 100 %,
+// decoded at twice its side), the live dot (4 across its radius, its halo 7) and the spinner.
+double thumbSideAt(double scale);
+int thumbPixelsAt(double scale);
+inline constexpr double dotRadius = 4;
+inline constexpr double haloRadius = 7;
 
 QColor ink(const QWidget* widget, const QString& token);
 QColor accentInk(const QWidget* widget);

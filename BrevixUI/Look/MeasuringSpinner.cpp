@@ -5,6 +5,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int steps = 30; // a turn a second at 30 frames
@@ -24,6 +27,26 @@ MeasuringSpinner::MeasuringSpinner(bool docked, QWidget* parent)
         m_step = (m_step + 1) % steps;
         update();
     });
+}
+
+double MeasuringSpinner::diameterAt(double growth)
+{
+    return std::round(diameter * std::max(1.0, growth));
+}
+
+void MeasuringSpinner::setGrowth(double growth)
+{
+    if (growth == m_growth)
+        return;
+    m_growth = growth;
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize MeasuringSpinner::sizeHint() const
+{
+    const int side = int(32 + diameterAt(m_growth) - diameter);
+    return {side, side};
 }
 
 void MeasuringSpinner::showEvent(QShowEvent* event)
@@ -47,10 +70,13 @@ void MeasuringSpinner::paintEvent(QPaintEvent*)
                                 : QColor::fromRgbF(1, 1, 1, 0.78f);
     QColor track = ink;
     track.setAlphaF(ink.alphaF() * 0.25f);
-    const QRectF ring((width() - diameter) / 2, (height() - diameter) / 2, diameter, diameter);
-    painter.setPen(QPen(track, 2));
-    painter.drawEllipse(ring.adjusted(1, 1, -1, -1));
-    painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+    const double across = diameterAt(m_growth);
+    const double line = 2 * across / diameter;
+    const QRectF ring((width() - across) / 2, (height() - across) / 2, across, across);
+    const QRectF path = ring.adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    painter.setPen(QPen(track, line));
+    painter.drawEllipse(path);
+    painter.setPen(QPen(ink, line, Qt::SolidLine, Qt::RoundCap));
     const int start = 90 * 16 - m_step * 360 * 16 / steps;
-    painter.drawArc(ring.adjusted(1, 1, -1, -1), start, -100 * 16);
+    painter.drawArc(path, start, -100 * 16);
 }

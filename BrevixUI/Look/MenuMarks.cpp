@@ -1,6 +1,7 @@
 #include "BrevixUI/Look/MenuMarks.h"
 
 #include "BrevixUI/Look/MenuHeading.h"
+#include "BrevixUI/Look/StockControls.h"
 
 #include "DesignKit/Contrast/WCAG.h"
 #include "DesignKit/Controls/ControlPaint.h"
@@ -86,14 +87,7 @@ QColor MenuMarks::menuFill(const QPalette& palette)
 
 QColor MenuMarks::dividerInk(const QPalette& palette)
 {
-    const QColor fill = menuFill(palette);
-    const QColor text = palette.color(QPalette::Active, QPalette::Text);
-    for (int step = 1; step < 50; ++step) {
-        const QColor ink = Color::mix(fill, text, step / 50.0);
-        if (WCAG::contrast(ink.name(), fill.name()).value_or(0) >= dividerContrast)
-            return ink;
-    }
-    return text;
+    return WCAG::quietestReaching(menuFill(palette), palette.color(QPalette::Active, QPalette::Text), dividerContrast);
 }
 
 bool MenuMarks::drawMenuPart(const QStyleOptionMenuItem& item, QPainter& painter, const QWidget* widget) const
@@ -201,6 +195,12 @@ QSize MenuMarks::sizeFromContents(ContentsType type, const QStyleOption* option,
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
+int MenuMarks::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    return StockControls::grownMetric(metric, base, widget).value_or(base);
+}
+
 void MenuMarks::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                               const QWidget* widget) const
 {
@@ -208,6 +208,11 @@ void MenuMarks::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     if (element == PE_PanelButtonCommand || element == PE_FrameDefaultButton)
         if (qstyleoption_cast<const QStyleOptionButton*>(option))
             return;
+    if (element == PE_IndicatorCheckBox)
+        if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            StockControls::paintCheckIndicator(*box, *painter);
+            return;
+        }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 

@@ -142,14 +142,20 @@ QueueListHeadPlan QueueListHead::plan() const
                                  double(width()), QueueColumns::statusWidth(m_store),
                                  QueueRows::columns(double(width()), m_values.density, TextScale::percent(m_store),
                                                     m_values.listFigures),
-                                 QueueColumns::arrowFrameWidth(TextScale::percent(m_store))},
+                                 QueueColumns::arrowFrameWidth(TextScale::percent(m_store)), headingsHeight()},
                                 [&font](const QString& word) { return font.advance(word); });
+}
+
+double QueueListHead::headingsHeight() const
+{
+    // 26 at 100 %: the row grows as the select-all box beside the words does.
+    return QueueListHeadPlan::headingsHeight + TextScale::glyphSide(selectBoxSide, m_store) - selectBoxSide;
 }
 
 QSize QueueListHead::sizeHint() const
 {
     return QSize(QueueColumns::proofWidth,
-                 int(std::ceil(totalsHeight() + QueueListHeadPlan::headingsHeight + QueueListHeadPlan::belowHeadings)));
+                 int(std::ceil(totalsHeight() + headingsHeight() + QueueListHeadPlan::belowHeadings)));
 }
 
 QSize QueueListHead::minimumSizeHint() const
@@ -169,7 +175,7 @@ void QueueListHead::refresh()
     const double top = totalsHeight();
     m_selectAll->setVisible(p.selectBox.has_value());
     if (p.selectBox) {
-        m_selectAll->setGeometry(QRectF(0, top, QueueColumns::tickBox, QueueListHeadPlan::headingsHeight).toAlignedRect());
+        m_selectAll->setGeometry(QRectF(0, top, QueueColumns::tickBox, headingsHeight()).toAlignedRect());
         m_selectAll->setAccessibleName(p.selectBox->accessibleLabel);
     }
     bool nameShown = false;
@@ -213,11 +219,11 @@ void QueueListHead::paintEvent(QPaintEvent*)
 
     // The headings row.
     const double top = totalsHeight();
-    const double rowMiddle = top + QueueListHeadPlan::headingsHeight / 2;
+    const double rowMiddle = top + headingsHeight() / 2;
     if (p.selectBox) {
         const QColor ink = p.selectBox->green ? BrevixTokens::controlOn() : colours(QStringLiteral("text2"));
-        drawSymbol(painter, p.selectBox->symbol, QRectF(0, top, QueueColumns::tickBox, QueueListHeadPlan::headingsHeight),
-                   selectBoxSide, ink);
+        drawSymbol(painter, p.selectBox->symbol, QRectF(0, top, QueueColumns::tickBox, headingsHeight()),
+                   TextScale::glyphSide(selectBoxSide, m_store), ink);
     }
     const UIFont font = headingFont();
     const QColor rule = colours(QStringLiteral("borderStrong"));
@@ -238,6 +244,6 @@ void QueueListHead::paintEvent(QPaintEvent*)
         }
     }
     // The hairline under the headings, across the full width.
-    painter.fillRect(QRectF(0, top + QueueListHeadPlan::headingsHeight + QueueListHeadPlan::belowHeadings - 1, width(), 1),
+    painter.fillRect(QRectF(0, top + headingsHeight() + QueueListHeadPlan::belowHeadings - 1, width(), 1),
                      rule);
 }

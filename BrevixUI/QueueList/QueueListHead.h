@@ -69,6 +69,8 @@ public:
     void setValues(const QueueListHeadValues& values);
     void setActions(QueueListHeadActions actions);
     QueueListHeadPlan plan() const;
+    // The headings row: 26 at 100 %, taller at larger text sizes.
+    double headingsHeight() const;
 
     // The button of a heading (hidden without onSort) and the box (hidden without one).
     QueueListHeadButton* headingButton(SortKey key) const;

@@ -61,7 +61,7 @@ QueueListHeadPlan plan(const QueueListHeadInput& input, const std::function<doub
         plan.selectBox = box;
     }
 
-    const double h = QueueListHeadPlan::headingsHeight;
+    const double h = input.headingsHeight;
     const double fixed = QueueColumns::tickBox + plan.thumbColumn + input.figures.total() + input.statusWidth;
     double x = QueueColumns::tickBox + plan.thumbColumn;
     const double nameWidth = std::max(0.0, input.width - fixed);

@@ -76,6 +76,7 @@ struct QueueListHeadInput
     double statusWidth = 116;
     QueueColumns::FigureColumns figures{}; // Original, Compressed and Saved
     double arrowFrame = QueueColumns::arrowFrame;
+    double headingsHeight = QueueListHeadPlan::headingsHeight; // grown with the text past 100 %
 };
 
 namespace QueueListHeads {

@@ -171,6 +171,7 @@ void QueueRow::relayout()
 {
     const QueueRowPlan layout = plan();
     m_tickBox->setGeometry(outward(layout.tickBox));
+    m_tickBox->setSide(TextScale::glyphSide(RowTickBox::side, m_store));
     m_thumbnail->setGeometry(outward(layout.thumbnail));
     if (m_mark)
         m_mark->setGeometry(outward(layout.mark));

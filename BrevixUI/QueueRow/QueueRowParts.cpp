@@ -1,7 +1,9 @@
 #include "BrevixUI/QueueRow/QueueRowParts.h"
 
 #include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/StockControls.h"
 #include "BrevixUI/QueueRow/SingleLine.h"
+#include "DesignKit/Contrast/WCAG.h"
 #include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -44,9 +46,22 @@ RowTickBox::RowTickBox(QWidget* parent) : QCheckBox(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void RowTickBox::setSide(double side)
+{
+    if (side == m_side)
+        return;
+    m_side = side;
+    update();
+}
+
 QRectF RowTickBox::boxRect() const
 {
-    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
+    return QRectF((width() - m_side) / 2, (height() - m_side) / 2, m_side, m_side);
+}
+
+QColor RowTickBox::edge(const ThemedColor& colours)
+{
+    return WCAG::quietestReaching(colours(QStringLiteral("canvas")), colours(QStringLiteral("text1")), StockControls::edgeContrast);
 }
 
 bool RowTickBox::hitButton(const QPoint& pos) const
@@ -62,20 +77,22 @@ void RowTickBox::paintEvent(QPaintEvent*)
     if (!isEnabled())
         painter.setOpacity(0.4);
     const QRectF box = boxRect();
+    // The tick and the corners keep their proportions as the box grows with the text.
+    const double s = box.width() / side;
     if (isChecked()) {
-        ControlPaint::fillRounded(painter, box, radius, BrevixTokens::controlOn());
+        ControlPaint::fillRounded(painter, box, radius * s, BrevixTokens::controlOn());
         QPainterPath tick;
-        tick.moveTo(box.left() + 4, box.center().y());
-        tick.lineTo(box.left() + 7, box.bottom() - 4.5);
-        tick.lineTo(box.right() - 3.5, box.top() + 4.5);
-        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        tick.moveTo(box.left() + 4 * s, box.center().y());
+        tick.lineTo(box.left() + 7 * s, box.bottom() - 4.5 * s);
+        tick.lineTo(box.right() - 3.5 * s, box.top() + 4.5 * s);
+        painter.setPen(QPen(Qt::white, 2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(tick);
     } else {
-        ControlPaint::fillRounded(painter, box, radius, colours(QStringLiteral("fieldSurface")));
-        ControlPaint::strokeInside(painter, box, radius, 1, colours(QStringLiteral("fieldBorder")));
+        ControlPaint::fillRounded(painter, box, radius * s, colours(QStringLiteral("fieldSurface")));
+        ControlPaint::strokeInside(painter, box, radius * s, std::max(1.0, s), edge(colours));
     }
     if (hasFocus())
-        ControlPaint::focusRing(painter, box.adjusted(-3, -3, 3, 3), radius + 2, colours.accent());
+        ControlPaint::focusRing(painter, box.adjusted(-3, -3, 3, 3), radius * s + 2, colours.accent());
 }
 
 RowThumbnail::RowThumbnail(QWidget* parent) : QWidget(parent)

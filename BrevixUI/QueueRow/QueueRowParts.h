@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QCheckBox>
+
+struct ThemedColor;
 #include <QImage>
 #include <QWidget>
 
@@ -26,11 +28,19 @@ public:
 
     explicit RowTickBox(QWidget* parent = nullptr);
 
+    // The box's side: 16 at 100 %, grown with the row's words.
+    void setSide(double side);
+    double boxSide() const { return m_side; }
     QRectF boxRect() const;
+    // The edge of an unticked box: the quietest that stands 3 : 1 from the list it lies on.
+    static QColor edge(const ThemedColor& colours);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+
+private:
+    double m_side = side;
 };
 
 // The row's thumbnail: the picture filling a rounded square over "photoMat". With an open

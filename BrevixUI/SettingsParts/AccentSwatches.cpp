@@ -1,5 +1,6 @@
 #include "BrevixUI/SettingsParts/AccentSwatches.h"
 
+#include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
@@ -32,7 +33,7 @@ AccentSwatches::AccentSwatches(RailBinding<QString> selection, DefaultsStore& st
 
 AccentSwatchesPlan AccentSwatches::plan() const
 {
-    return planAccentSwatches(m_selection.get ? m_selection.get() : QString());
+    return planAccentSwatches(m_selection.get ? m_selection.get() : QString(), TextScale::factor(store()));
 }
 
 std::optional<int> AccentSwatches::selectedIndex() const

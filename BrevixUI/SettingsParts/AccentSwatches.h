@@ -7,7 +7,8 @@
 //
 // One Tab stop; Left and Right choose the neighbouring accent; each swatch is a button named by
 // its accent ("blue"), the chosen one selected; a colour swatch is its own name, so none carries
-// hover words. Disabled, it is drawn at 40 % and takes no clicks.
+// hover words. Disabled, it is drawn at 40 % and takes no clicks. The dots and their ring grow
+// with the text size, as the words beside them do.
 #pragma once
 
 #include "BrevixUI/SettingsParts/PrefsPlan.h"

@@ -5,6 +5,7 @@
 #include "DesignKit/Tokens/Tokens.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace PrefsMetrics;
 using Tokens::FontWeight;
@@ -151,20 +152,25 @@ const QList<Tokens::Accent>& accentSwatchOrder()
     return order;
 }
 
-AccentSwatchesPlan planAccentSwatches(const QString& selection)
+AccentSwatchesPlan planAccentSwatches(const QString& selection, double grow)
 {
     AccentSwatchesPlan plan;
-    double x = ringOutset;
+    // Whole points, so the dots stay round on whole pixels.
+    const double g = std::max(1.0, grow);
+    const double side = std::round(swatchSize * g);
+    const double spacing = std::round(swatchSpacing * g);
+    const double outset = std::round(ringOutset * g);
+    double x = outset;
     for (const Tokens::Accent& accent : accentSwatchOrder()) {
         AccentSwatchPlan swatch;
         swatch.name = accent.name;
-        swatch.dot = QRectF(x, ringOutset, swatchSize, swatchSize);
-        swatch.ring = swatch.dot.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset);
+        swatch.dot = QRectF(x, outset, side, side);
+        swatch.ring = swatch.dot.adjusted(-outset, -outset, outset, outset);
         swatch.selected = accent.name == selection;
         plan.swatches.append(swatch);
-        x += swatchSize + swatchSpacing;
+        x += side + spacing;
     }
-    plan.size = QSizeF(x - swatchSpacing + ringOutset, swatchSize + 2 * ringOutset);
+    plan.size = QSizeF(x - spacing + outset, side + 2 * outset);
     return plan;
 }
 

@@ -140,6 +140,8 @@ struct AccentSwatchesPlan
 // blue, violet, pink, orange, green, cyan: built once, kept for the process.
 const QList<Tokens::Accent>& accentSwatchOrder();
 // A swatch is selected only when `selection` is its accent's name exactly.
-AccentSwatchesPlan planAccentSwatches(const QString& selection);
+// The dots, their spacing and the ring's room grow with the text (`grow` 1 at 100 %); the ring
+// keeps its line.
+AccentSwatchesPlan planAccentSwatches(const QString& selection, double grow = 1);
 // The dot's colour: the accent's brand hex, the fault pink when it does not parse.
 QColor accentSwatchColor(const Tokens::Accent& accent);

@@ -19,7 +19,7 @@ RailChoiceControl::RailChoiceControl(const QString& label, const QStringList& wo
     setProperty("ownsArrowKeys", true); // the window's arrows and Space leave it its keys
     setAttribute(Qt::WA_Hover);
     setAccessibleName(label);
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] {
+    TextScale::follow(this, store, [this] {
         updateGeometry();
         refreshRegions();
         update();

@@ -177,6 +177,9 @@ SplitPreviewChromeView::SplitPreviewChromeView(DefaultsStore& store, Config conf
     Tip::attach(m_measure, TipContent(QStringLiteral("Compare")), store);
     m_spinner = new MeasuringSpinner(docked, m_bar);
     row->addWidget(m_spinner);
+    // It stands in for a button of the row, and grows as they do.
+    m_spinner->setGrowth(textFactor(store));
+    TextScale::follow(m_spinner, store, [this] { m_spinner->setGrowth(textFactor(m_store)); });
 
     m_switch = new ViewSegControl(store,
         ViewSegControl::Binding{[this] { return m_state.segment; },

@@ -51,4 +51,14 @@ QString bestOn(QStringView background)
     return onWhite >= onNearBlack ? white : nearBlack;
 }
 
+QColor quietestReaching(const QColor& ground, const QColor& toward, double ratio)
+{
+    for (int step = 1; step < 50; ++step) {
+        const QColor ink = Color::mix(ground, toward, step / 50.0);
+        if (contrast(ink.name(), ground.name()).value_or(0) >= ratio)
+            return ink;
+    }
+    return toward;
+}
+
 }

@@ -4,6 +4,7 @@
 // Pure functions; any thread.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringView>
 
@@ -21,5 +22,9 @@ bool passesAA(QStringView a, QStringView b, bool large);
 // "#FFFFFF" or "#0B0B0C", whichever reads better on the background; white on a tie and on a
 // background that is not a colour.
 QString bestOn(QStringView background);
+
+// The least of 50 even mixes of `toward` into `ground` whose contrast with `ground` reaches
+// `ratio`: the quietest rule or edge that still shows on it. `toward` itself when none does.
+QColor quietestReaching(const QColor& ground, const QColor& toward, double ratio);
 
 }

@@ -453,3 +453,54 @@ TEST_F(ActivityPanelTest, ThumbnailsAreAskedOncePerOutputAndABadFileKeepsTheWell
 }
 
 }
+
+namespace {
+
+// The widest run, along one row of `image`, of pixels near `colour`.
+int widestRun(const QImage& image, const QColor& colour, int fromY, int toY)
+{
+    int widest = 0;
+    for (int y = fromY; y < toY; ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool near = std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 30;
+            run = near ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    }
+    return widest;
+}
+
+}
+
+// The marks that stand with the panel's words grow with them: the live dot, the spinner while
+// files are compressed, and a result's thumbnail square, which is decoded at twice its new side.
+TEST_F(ActivityPanelTest, TheLiveDotTheSpinnerAndTheThumbnailsGrowWithTheText)
+{
+    const QString good = temp.filePath("good.png");
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(good));
+    centre->handleRun({QUuid::createUuid(), temp.filePath("in/good.png"), good, 1000, 400});
+    clipboard->refreshWatching();
+    for (const double percent : {100.0, 200.0}) {
+        SCOPED_TRACE(percent);
+        const double s = percent / 100;
+        defaults.setDouble(TextScale::key, percent);
+        ActivityPanel panel(*centre, *clipboard, defaults, false, {}, executor);
+        ASSERT_TRUE(panel.plan().live);
+        ASSERT_TRUE(waitFor([&] { return !panel.thumbnail(good).isNull(); }));
+        EXPECT_GT(std::max(panel.thumbnail(good).width(), panel.thumbnail(good).height()), int(56 * s) - 4);
+        EXPECT_LE(std::max(panel.thumbnail(good).width(), panel.thumbnail(good).height()), int(56 * s));
+        EXPECT_EQ(panel.spinner()->sizeHint(), QSize(int(32 + 16 * s - 16), int(32 + 16 * s - 16)));
+        panel.resize(panel.sizeHint());
+        QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        panel.render(&image);
+        const int headerBottom = int(panel.ringRect().top());
+        EXPECT_NEAR(widestRun(image, ActivityStyle::ink(&panel, QStringLiteral("success")), 0, headerBottom), 8 * s, 2)
+            << "the live dot";
+        EXPECT_NEAR(widestRun(image, Qt::red, headerBottom, image.height()), 28 * s, 2) << "the thumbnail";
+    }
+}

@@ -5,10 +5,13 @@
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/MenuHeading.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Contrast/WCAG.h"
 #include "DesignKit/Look/ThemePalette.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QStyleFactory>
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QPushButton>
@@ -206,4 +209,58 @@ TEST(MenuMarks, DestructiveButtonsSpeakInTheDangerInk)
         EXPECT_GT(near(image, clear->geometry(), danger), 20);
         EXPECT_EQ(near(image, cancel->geometry(), danger), 0);
     }
+}
+
+// The stock check box of the file panels ("Always save here"), themed as the application themes
+// it: in both schemes of both palettes its unticked edge stands at least 3 : 1 from the panel it
+// lies on (Fusion's own is a shade of that panel, about 1.1 : 1 on the dark one), its tick reads
+// on the accent, and at twice the text the box and the panels' icons are twice as large.
+TEST(MenuMarks, StockCheckBoxesShowTheirEdgeOnTheirPanelAndGrowWithTheText)
+{
+    MenuMarks style;
+    for (const Tokens::Palette& palette : {Tokens::formaPalette(), Tokens::housePalette()}) {
+        const Theme theme{palette, Tokens::blueAccent(), std::nullopt, std::nullopt};
+        for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+            SCOPED_TRACE(palette.name.toStdString() + (scheme == ColorScheme::dark ? " dark" : " light"));
+            const QPalette colours = ThemePalette::make(theme, scheme);
+            for (const bool ticked : {false, true}) {
+                QCheckBox box(QStringLiteral("Always save here"));
+                box.setStyle(&style);
+                box.setPalette(colours);
+                box.setChecked(ticked);
+                box.setAutoFillBackground(true);
+                box.adjustSize();
+                QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(colours.color(QPalette::Window));
+                box.render(&image);
+                QStyleOptionButton option;
+                option.initFrom(&box);
+                const QRect indicator = style.subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+                ASSERT_FALSE(indicator.isEmpty());
+                const QString window = colours.color(QPalette::Window).name();
+                if (!ticked) {
+                    const QColor edge = image.pixelColor(indicator.left(), indicator.center().y());
+                    EXPECT_GE(WCAG::contrast(edge.name(), window).value_or(0), 3.0) << edge.name().toStdString() << " on " << window.toStdString();
+                } else {
+                    const QColor fill = image.pixelColor(indicator.left() + 2, indicator.top() + 2);
+                    EXPECT_EQ(fill.name(), colours.color(QPalette::Highlight).name());
+                    EXPECT_GE(WCAG::contrast(colours.color(QPalette::HighlightedText).name(), fill.name()).value_or(0), 3.0);
+                }
+            }
+        }
+    }
+    QCheckBox plain(QStringLiteral("Always save here"));
+    plain.setStyle(&style);
+    QFont font = plain.font();
+    font.setPixelSize(13);
+    plain.setFont(font);
+    const int base = style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &plain);
+    const int icon = style.pixelMetric(QStyle::PM_ButtonIconSize, nullptr, &plain);
+    font.setPixelSize(26);
+    plain.setFont(font);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &plain), 2 * base);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &plain), 2 * base);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_ButtonIconSize, nullptr, &plain), 2 * icon);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_SmallIconSize, nullptr, &plain),
+              2 * QStyleFactory::create(QStringLiteral("Fusion"))->pixelMetric(QStyle::PM_SmallIconSize));
 }

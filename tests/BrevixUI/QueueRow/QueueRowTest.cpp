@@ -3,10 +3,15 @@
 #include "BrevixUI/PictureMarks/FileMarkButton.h"
 #include "BrevixUI/PictureMarks/FileMarkPanel.h"
 #include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/QueueRow/QueueRow.h"
 #include "BrevixUI/QueueRow/QueueRowParts.h"
 #include "BrevixUI/QueueRow/RenameableName.h"
+#include "DesignKit/Contrast/WCAG.h"
+#include "DesignKit/Theme/Theme.h"
+#include "DesignKit/Tokens/Tokens.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "support/WaitFor.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -124,6 +129,24 @@ TEST(QueueRow, TheTickBoxTogglesAndShowsTheOwnersSelection)
 
     Shown bare(false);
     EXPECT_FALSE(bare.row->tickBox()->isEnabled());
+}
+
+// The row's tick box grows with the row's words (16 at 100 %, 32 at 200 %, live), and an unticked
+// one keeps an edge of at least 3 : 1 against the list in both schemes of both palettes.
+TEST(QueueRow, TheTickBoxGrowsWithTheTextAndItsEdgeShowsOnTheList)
+{
+    Shown shown;
+    RowTickBox* box = shown.row->tickBox();
+    EXPECT_EQ(box->boxSide(), 16);
+    shown.store.setDouble(TextScale::key, 200);
+    ASSERT_TRUE(waitFor([&] { return box->boxSide() == 32; }, 2000));
+    EXPECT_TRUE(QRectF(box->rect()).contains(box->boxRect().adjusted(-3, -3, 3, 3))) << "the box and its ring in its column";
+    for (const Tokens::Palette& palette : {Tokens::formaPalette(), Tokens::housePalette()})
+        for (const bool dark : {true, false}) {
+            const ThemedColor colours(Theme{palette, Tokens::blueAccent(), std::nullopt, std::nullopt}, dark);
+            EXPECT_GE(WCAG::contrast(RowTickBox::edge(colours).name(), colours(QStringLiteral("canvas")).name()).value_or(0), 3.0)
+                << palette.name.toStdString() << (dark ? " dark" : " light");
+        }
 }
 
 TEST(QueueRow, ChildControlsComeAndGoWithTheirValues)

@@ -164,6 +164,15 @@ TEST(PrefsPlan, SwatchesInTheirOrderRingOnlyAnExactName)
     Tokens::Accent broken = Tokens::blueAccent();
     broken.brand = "#12345";
     EXPECT_EQ(accentSwatchColor(broken), Color::faultPink());
+
+    // At twice the text the dots, their spacing and the ring's room are twice as large, in whole
+    // points; the ring keeps its line.
+    const AccentSwatchesPlan twice = planAccentSwatches("violet", 2);
+    EXPECT_EQ(twice.swatches[0].dot, QRectF(8, 8, 32, 32));
+    EXPECT_EQ(twice.swatches[1].dot.left() - twice.swatches[0].dot.right(), 16);
+    EXPECT_EQ(twice.swatches[1].ring, QRectF(48, 0, 48, 48));
+    EXPECT_EQ(twice.size, QSizeF(2 * plan.size.width(), 48));
+    EXPECT_EQ(planAccentSwatches("blue", 1.25).swatches[0].dot.width(), 20);
 }
 
 TEST(PrefsBlocks, APaneStacksGroupsRowsAndNotesAtTheirDistances)
