@@ -122,6 +122,14 @@ protected:
         desktop.launch(tessary, arguments, state);
     }
 
+    // Escape answers the crash offer "Don’t Send": it goes, and the report with it.
+    void declineOffer(const QString& offer, const QString& pending)
+    {
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), offer, QStringLiteral("Escape")}).status, 0);
+        ASSERT_EQ(desktop.helper({QStringLiteral("gone"), offer}).status, 0);
+        EXPECT_TRUE(waitFor([&] { return QDir(pending).isEmpty(); })) << "Don’t Send leaves no report";
+    }
+
     // History's Clear, clicked where it stands (24 in from the top and right of the 520-wide
     // window's own area); the question it brings up, or nothing.
     QString askToClearHistory(const LiveDesktop::Frame& history)
@@ -175,9 +183,7 @@ TEST_F(LiveAlertsTest, TheCrashOfferAboutAndTheHistoryQuestionAreFixedDialogsToT
     const LiveDesktop::Answer offer = desktop.helper({QStringLiteral("dialog")});
     ASSERT_EQ(offer.status, 0) << "no crash offer: " << offer.err.toStdString();
     expectDialogHints(offer.out, "the crash offer");
-    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), offer.out, QStringLiteral("Escape")}).status, 0);
-    ASSERT_EQ(desktop.helper({QStringLiteral("gone"), offer.out}).status, 0);
-    EXPECT_TRUE(waitFor([&] { return QDir(pending).isEmpty(); })) << "Don’t Send leaves no report";
+    declineOffer(offer.out, pending);
 
     // About, from the last item of the menu bar's last menu.
     ASSERT_EQ(desktop.helper({QStringLiteral("lastmenu"), main->window}).status, 0);
@@ -231,9 +237,7 @@ TEST_F(LiveAlertsTest, AQuestionMinimisedThroughTheWindowManagerComesBackAtOnceA
         const LiveDesktop::Answer offer = desktop.helper({QStringLiteral("dialog")});
         ASSERT_EQ(offer.status, 0) << "no crash offer: " << offer.err.toStdString();
         minimiseAndClickBehind(offer.out, *main);
-        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), offer.out, QStringLiteral("Escape")}).status, 0);
-        ASSERT_EQ(desktop.helper({QStringLiteral("gone"), offer.out}).status, 0);
-        EXPECT_TRUE(waitFor([&] { return QDir(pending).isEmpty(); })) << "Don’t Send leaves no report";
+        declineOffer(offer.out, pending);
     }
     {
         SCOPED_TRACE("History's clear question");
@@ -308,9 +312,7 @@ TEST_F(LiveAlertsTest, TheCrashOfferOfAStartWhoseWindowIsMinimisedIsOnScreenAndA
     ASSERT_EQ(desktop.helper({QStringLiteral("minimise"), main->window}).status, 0);
     const LiveDesktop::Answer offer = desktop.helper({QStringLiteral("dialog")});
     ASSERT_EQ(offer.status, 0) << "no crash offer on screen: " << offer.err.toStdString();
-    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), offer.out, QStringLiteral("Escape")}).status, 0);
-    ASSERT_EQ(desktop.helper({QStringLiteral("gone"), offer.out}).status, 0);
-    EXPECT_TRUE(waitFor([&] { return QDir(pending).isEmpty(); })) << "Don’t Send leaves no report";
+    declineOffer(offer.out, pending);
     EXPECT_EQ(tessary.state(), QProcess::Running);
 }
 
@@ -334,8 +336,7 @@ TEST_F(LiveAlertsTest, ALogOutUnderTheCrashOfferKeepsTheReportForTheNextStart)
     ASSERT_TRUE(desktop.window(QStringLiteral("Tessary"), true));
     const LiveDesktop::Answer again = desktop.helper({QStringLiteral("dialog")});
     ASSERT_EQ(again.status, 0) << "the next start did not offer the report: " << again.err.toStdString();
-    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), again.out, QStringLiteral("Escape")}).status, 0);
-    EXPECT_TRUE(waitFor([&] { return QDir(pending).isEmpty(); })) << "Don’t Send leaves no report";
+    declineOffer(again.out, pending);
 }
 
 // In a tray that embeds its icon, the menu opens on a right-click, and on the next right-click
