@@ -1,10 +1,12 @@
 #include "BrevixCore/WatchFolders/WatchRunLedger.h"
 
 #include "BrevixCore/Batch/SaturatedAdd.h"
+#include "BrevixCore/WatchFolders/FolderWatcher.h"
 #include "BrevixCore/WatchFolders/WatchFolder.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Files/FilePaths.h"
 
 #include <QMutexLocker>
 #include <QStringList>
@@ -13,7 +15,8 @@
 #include <limits>
 
 // Stored per folder id: {"files", "original", "result": integers, "destination": text, "at":
-// milliseconds since the epoch, "inHand": {source path: {"signature": text, "outputs": [paths]}}}.
+// milliseconds since the epoch, "inHand": {source path: {"signature": text, "outputs": [paths],
+// "moving": {"output": path, "original", "result": integers, "destination": text, "at": ms}}}}.
 namespace {
 
 const QString ledgerFilesKey = QStringLiteral("files");
@@ -24,6 +27,8 @@ const QString ledgerAtKey = QStringLiteral("at");
 const QString ledgerInHandKey = QStringLiteral("inHand");
 const QString ledgerSignatureKey = QStringLiteral("signature");
 const QString ledgerOutputsKey = QStringLiteral("outputs");
+const QString ledgerMovingKey = QStringLiteral("moving");
+const QString ledgerOutputKey = QStringLiteral("output");
 
 qint64 ledgerInteger(const QVariantMap& record, const QString& name)
 {
@@ -77,6 +82,36 @@ void storeLedgerRecord(DefaultsStore& defaults, QVariantMap all, const QString& 
         defaults.setDictionary(WatchRunLedger::key, all);
 }
 
+// The outputs counted for `file` when it is still the version `signature`.
+QStringList countedOutputs(const QVariantMap& file, const QString& signature)
+{
+    // The outputs counted for another version of the file were counted for that one.
+    if (file.value(ledgerSignatureKey).toString() != signature)
+        return {};
+    return file.value(ledgerOutputsKey).toStringList();
+}
+
+// Adds one output to the folder's totals.
+void addToTotals(QVariantMap& record, qint64 originalBytes, qint64 outputBytes, const QString& destination,
+    const QDateTime& at)
+{
+    WatchRunLedger::Totals totals = ledgerTotals(record);
+    totals.files += 1;
+    totals.originalBytes = saturatedAdd(totals.originalBytes, std::max<qint64>(0, originalBytes));
+    totals.resultBytes = saturatedAdd(totals.resultBytes, std::max<qint64>(0, outputBytes));
+    totals.destination = destination;
+    totals.lastAt = at;
+    storeLedgerTotals(record, totals);
+}
+
+void storeInHand(QVariantMap& record, const QVariantMap& inHand)
+{
+    if (inHand.isEmpty())
+        record.remove(ledgerInHandKey);
+    else
+        record.insert(ledgerInHandKey, inHand);
+}
+
 }
 
 bool WatchRunLedger::count(const WatchRecords::Run& run, const QString& signature, const QString& destination,
@@ -88,27 +123,94 @@ bool WatchRunLedger::count(const WatchRecords::Run& run, const QString& signatur
     QVariantMap record = all.value(folder).toMap();
     QVariantMap inHand = record.value(ledgerInHandKey).toMap();
     QVariantMap file = inHand.value(run.source).toMap();
-    QStringList outputs;
-    // The outputs counted for another version of the file were counted for that one.
-    if (file.value(ledgerSignatureKey).toString() == signature)
-        outputs = file.value(ledgerOutputsKey).toStringList();
+    QStringList outputs = countedOutputs(file, signature);
     if (outputs.contains(run.output))
         return false;
     outputs.append(run.output);
     file.insert(ledgerSignatureKey, signature);
     file.insert(ledgerOutputsKey, outputs);
+    file.remove(ledgerMovingKey);
     inHand.insert(run.source, file);
     record.insert(ledgerInHandKey, inHand);
-
-    Totals totals = ledgerTotals(record);
-    totals.files += 1;
-    totals.originalBytes = saturatedAdd(totals.originalBytes, std::max<qint64>(0, run.originalBytes));
-    totals.resultBytes = saturatedAdd(totals.resultBytes, std::max<qint64>(0, run.outputBytes));
-    totals.destination = destination;
-    totals.lastAt = at;
-    storeLedgerTotals(record, totals);
+    addToTotals(record, run.originalBytes, run.outputBytes, destination, at);
     storeLedgerRecord(*m_defaults, all, folder, record);
     return true;
+}
+
+void WatchRunLedger::expectMove(const WatchRecords::Run& run, const QString& signature, const QString& destination,
+    const QDateTime& at)
+{
+    QMutexLocker guard(&WatchWatermarks::storeLock());
+    const QVariantMap all = storedLedger(*m_defaults);
+    const QString folder = WatchFolder::idText(run.folderID);
+    QVariantMap record = all.value(folder).toMap();
+    QVariantMap inHand = record.value(ledgerInHandKey).toMap();
+    QVariantMap file = inHand.value(run.source).toMap();
+    const QStringList outputs = countedOutputs(file, signature);
+    if (outputs.contains(run.output))
+        return;
+    file.insert(ledgerSignatureKey, signature);
+    file.insert(ledgerOutputsKey, outputs);
+    file.insert(ledgerMovingKey, QVariantMap{{ledgerOutputKey, run.output},
+        {ledgerOriginalKey, std::max<qint64>(0, run.originalBytes)},
+        {ledgerResultKey, std::max<qint64>(0, run.outputBytes)}, {ledgerDestinationKey, destination},
+        {ledgerAtKey, at.isValid() ? at.toMSecsSinceEpoch() : qint64(0)}});
+    inHand.insert(run.source, file);
+    record.insert(ledgerInHandKey, inHand);
+    storeLedgerRecord(*m_defaults, all, folder, record);
+}
+
+void WatchRunLedger::dropMove(const QUuid& folder, const QString& path)
+{
+    QMutexLocker guard(&WatchWatermarks::storeLock());
+    const QVariantMap all = storedLedger(*m_defaults);
+    const QString id = WatchFolder::idText(folder);
+    QVariantMap record = all.value(id).toMap();
+    QVariantMap inHand = record.value(ledgerInHandKey).toMap();
+    QVariantMap file = inHand.value(path).toMap();
+    if (!file.remove(ledgerMovingKey))
+        return;
+    inHand.insert(path, file);
+    record.insert(ledgerInHandKey, inHand);
+    storeLedgerRecord(*m_defaults, all, id, record);
+}
+
+int WatchRunLedger::settleMoves()
+{
+    QMutexLocker guard(&WatchWatermarks::storeLock());
+    const QVariantMap all = storedLedger(*m_defaults);
+    int counted = 0;
+    for (auto folder = all.constBegin(); folder != all.constEnd(); ++folder) {
+        QVariantMap record = folder.value().toMap();
+        QVariantMap inHand = record.value(ledgerInHandKey).toMap();
+        bool changed = false;
+        for (auto it = inHand.begin(); it != inHand.end();) {
+            const QVariantMap file = it.value().toMap();
+            const QVariantMap moving = file.value(ledgerMovingKey).toMap();
+            // Still standing in its place: the next hand-over moves and counts it.
+            if (moving.isEmpty() || FolderWatcher::signature(it.key()) == file.value(ledgerSignatureKey).toString()) {
+                ++it;
+                continue;
+            }
+            const QString output = moving.value(ledgerOutputKey).toString();
+            if (!output.isEmpty() && FilePaths::exists(output)
+                && !file.value(ledgerOutputsKey).toStringList().contains(output)) {
+                const qint64 at = ledgerInteger(moving, ledgerAtKey);
+                addToTotals(record, ledgerInteger(moving, ledgerOriginalKey), ledgerInteger(moving, ledgerResultKey),
+                    moving.value(ledgerDestinationKey).toString(),
+                    at > 0 ? QDateTime::fromMSecsSinceEpoch(at, Qt::UTC) : QDateTime::currentDateTimeUtc());
+                ++counted;
+            }
+            // The original has left the watched folder: nothing more will be done for it.
+            it = inHand.erase(it);
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        storeInHand(record, inHand);
+        storeLedgerRecord(*m_defaults, storedLedger(*m_defaults), folder.key(), record);
+    }
+    return counted;
 }
 
 void WatchRunLedger::fileDone(const QUuid& folder, const QString& path)
@@ -122,10 +224,7 @@ void WatchRunLedger::fileDone(const QUuid& folder, const QString& path)
     QVariantMap inHand = record.value(ledgerInHandKey).toMap();
     if (!inHand.remove(path))
         return;
-    if (inHand.isEmpty())
-        record.remove(ledgerInHandKey);
-    else
-        record.insert(ledgerInHandKey, inHand);
+    storeInHand(record, inHand);
     storeLedgerRecord(*m_defaults, all, id, record);
 }
 

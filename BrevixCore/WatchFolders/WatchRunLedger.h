@@ -9,6 +9,12 @@
 // before the file's end had counted is not counted a second time when the next start finishes
 // the file. That list goes when the file is done.
 //
+// A folder that moves its originals into "Done" counts the last output of a file across the
+// move: the count is put on disk as expected before the original moves, and is counted after.
+// An original moved and then killed before its count is never handed over again (the watcher
+// does not look inside "Done"), so each start first counts the expected outputs whose original
+// has left its place; one whose original is still there is finished by the next hand-over.
+//
 // Every operation reads the stored dictionary, changes it and writes it back under the resume
 // state's lock (WatchWatermarks::storeLock), from any thread.
 #pragma once
@@ -45,6 +51,18 @@ public:
     bool count(const WatchRecords::Run& run, const QString& signature, const QString& destination, const QDateTime& at);
     // The source is done: its list of counted outputs goes; its totals stay until recorded.
     void fileDone(const QUuid& folder, const QString& path);
+
+    // Before the original of `run` moves into "Done": its count, to be made by count() after
+    // the move, or by settleMoves() at the next start should the process end in between. Nothing
+    // when that output of that version was counted before.
+    void expectMove(const WatchRecords::Run& run, const QString& signature, const QString& destination,
+        const QDateTime& at);
+    // The move failed: the original stays, and so nothing is counted for it.
+    void dropMove(const QUuid& folder, const QString& path);
+    // At a start, before any file is handed over: counts each expected output that is on disk
+    // and whose original no longer stands at its path in the same version, and forgets that
+    // original. Gives the number of outputs counted.
+    int settleMoves();
 
     // The totals of every folder with files that no history entry counts.
     QHash<QUuid, Totals> uncounted() const;

@@ -15,8 +15,12 @@
 WatchRunner::WatchRunner(WatchWatermarks* watermarks, Options options, QObject* parent)
     : QObject(parent), m_watermarks(watermarks), m_options(options)
 {
-    if (m_watermarks)
+    if (m_watermarks) {
         m_ledger.emplace(m_watermarks->defaults());
+        // Before any watch: what a killed process moved into "Done" and did not live to count.
+        if (m_ledger->settleMoves() > 0)
+            m_watermarks->sync();
+    }
     m_thread.setObjectName(QStringLiteral("WatchRunner"));
     m_context = new QObject;
     m_context->moveToThread(&m_thread);

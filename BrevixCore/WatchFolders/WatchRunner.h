@@ -22,7 +22,9 @@
 //
 // Each run is counted in the WatchRunLedger (with the watermarks, over the same preferences)
 // before it is reported, and reaches the disk with the file's end: a history entry the process
-// did not live to write is written by the next start.
+// did not live to write is written by the next start. An original that moves into "Done" has its
+// count put on disk before it moves, and a new runner first counts what a killed one moved and
+// did not count.
 //
 // At quit the work ends in order: interrupt() lets the file in progress finish and begins no
 // other (the files not begun stay in flight for the next start, by the resume rules), and

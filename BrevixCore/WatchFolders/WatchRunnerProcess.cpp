@@ -13,6 +13,7 @@
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 #include "Platform/Files/FilePaths.h"
 #include "Platform/Files/SafeFileOps.h"
+#include "Platform/Process/FaultPoints.h"
 #include "Platform/SecurityScope/Bookmark.h"
 
 #include <QDir>
@@ -258,20 +259,32 @@ WatchRunner::Outcome WatchRunner::finishWritten(const Attempt& attempt, const De
     const Delivery& last, const WatchFolder& folder, const QString& output, qint64 originalBytes, qint64 outputBytes)
 {
     const QString& file = attempt.file;
-    if (folder.afterwards == WatchFolder::Afterwards::moveToDone && delivery.id == last.id) {
-        const FileResult<QString> moved = WatchFolderRules::moveToDone(file, folder.folder);
-        if (!moved)
-            return recordFailure({folder.id, file, moved.error().text, false});
-    }
+    const Run run{folder.id, file, output, originalBytes, outputBytes};
+    const QString destination = FilePaths::lastComponent(folder.destination);
+    const QDateTime at = QDateTime::currentDateTimeUtc();
     // An output that a failed attempt at the file's other deliveries already reported counts once,
     // and so does one that an attempt killed before the file's end had counted.
-    if (m_reported.contains(output))
+    const bool reported = m_reported.contains(output);
+    if (folder.afterwards == WatchFolder::Afterwards::moveToDone && delivery.id == last.id) {
+        // Once moved, the original is never handed over again: its count waits on disk first, so
+        // that a start after a kill between the two still counts the output (settleMoves).
+        if (m_ledger && !reported) {
+            m_ledger->expectMove(run, attempt.signature, destination, at);
+            m_watermarks->sync();
+        }
+        FaultPoints::at("watch.moveToDone");
+        const FileResult<QString> moved = WatchFolderRules::moveToDone(file, folder.folder);
+        if (!moved) {
+            if (m_ledger)
+                m_ledger->dropMove(folder.id, file);
+            return recordFailure({folder.id, file, moved.error().text, false});
+        }
+        FaultPoints::at("watch.movedToDone");
+    }
+    if (reported)
         return Outcome::succeeded;
     m_reported.insert(output);
-    const Run run{folder.id, file, output, originalBytes, outputBytes};
-    if (m_ledger
-        && !m_ledger->count(run, attempt.signature, FilePaths::lastComponent(folder.destination),
-            QDateTime::currentDateTimeUtc()))
+    if (m_ledger && !m_ledger->count(run, attempt.signature, destination, at))
         return Outcome::succeeded;
     m_runs.append(run);
     if (m_callbacks.onRun)

@@ -7,6 +7,7 @@
 #include "Platform/Defaults/FileDefaultsStore.h"
 #include "Platform/Files/NativeNames.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Process/FaultPoints.h"
 #include "Platform/ImageIO/ImageProperties.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "support/PictureFixtures.h"
@@ -22,6 +23,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -30,6 +32,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -340,6 +343,53 @@ TEST_F(WatchResumeTest, AKilledRunnerRedoesAtMostTheFileInProgress)
     EXPECT_EQ(counted.resultBytes, written);
 }
 
+// "Move it to a Done folder", killed again and again right after an original moved into "Done"
+// and before its output was counted (the watcher never looks inside "Done" again): every output
+// on disk is in the history once, and every original is in "Done".
+TEST_F(WatchResumeTest, KillsBetweenTheMoveIntoDoneAndTheCountLoseNoOutputFromTheHistory)
+{
+    constexpr int count = 7;
+    folder.waitUntilStable = false;
+    folder.afterwards = WatchFolder::Afterwards::moveToDone;
+    for (int i = 0; i < count; ++i)
+        PictureFixtures::write(src(QString("p%1.jpg").arg(i)), photo(32, 200 + quint32(i)));
+    {
+        FileDefaultsStore first(preferences);
+        WatchWatermarks(first).advance(WatchWatermarks(first).currentEventID(), folder.id);
+    }
+    const auto waiting = [&] { return QDir(folder.folder).entryList({"*.jpg"}, QDir::Files).size(); };
+    int kills = 0;
+    for (int round = 0; round < count && (round == 0 || waiting() > 1); ++round) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Each run finishes one file whole, then dies between the next one's move and its count.
+        child.start(TESSARY_WATCH_CHILD,
+            {preferences, QString::fromStdString(folder.toJson().dump()), QString::number(50), QString::number(2)});
+        ASSERT_TRUE(waitFor([&] { return child.canReadLine() && child.readLine().trimmed() == "watching"; }));
+        if (round == 0) {
+            for (int i = 0; i < count; ++i)
+                ASSERT_TRUE(QFile::rename(src(QString("p%1.jpg").arg(i)), watched(QString("p%1.jpg").arg(i))));
+        }
+        ASSERT_TRUE(child.waitForFinished(60000)) << "round " << round << ": never reached its second move";
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        ++kills;
+    }
+    EXPECT_GE(kills, 3);
+
+    open();
+    drain();
+    EXPECT_EQ(waiting(), 0);
+    EXPECT_EQ(QDir(watched("Done")).entryList(QDir::Files).size(), count + 1); // the sentinel's too
+    const QStringList written = outputs();
+    EXPECT_EQ(written.size(), count + 1);
+    qint64 bytes = 0;
+    for (const QString& output : written)
+        bytes += QFileInfo(output).size();
+    const WatchRunLedger::Totals counted = WatchRunLedger(*store).uncounted().value(folder.id);
+    EXPECT_EQ(counted.files, count + 1);
+    EXPECT_EQ(counted.resultBytes, bytes);
+}
+
 // Killed while files settle, copied in and moved in: both are compressed once after the restart.
 TEST_F(WatchResumeTest, FilesSettlingWhenTheProcessIsKilledAreCompressedAfterTheRestart)
 {
@@ -391,6 +441,51 @@ TEST_F(WatchResumeTest, ARetryAfterAFailedMoveIntoDoneWritesNoSecondOutput)
     EXPECT_EQ(failures, QStringList{original});
     EXPECT_EQ(outputs().size(), 2); // the photo's and the sentinel's
     EXPECT_TRUE(QFile::exists(watched("Done/photo.jpg")));
+}
+
+namespace {
+
+QString blockedDone; // where the test's fault point puts a file in the way of "Done"
+
+void blockDoneOnce(const char* site)
+{
+    if (std::strcmp(site, "watch.moveToDone") != 0 || blockedDone.isEmpty())
+        return;
+    PictureFixtures::write(blockedDone, "in the way");
+    blockedDone.clear();
+}
+
+}
+
+// "Done" made unusable between the output's write and the original's move: the file fails in
+// words and nothing is counted for it, nor left to be counted by a later start; once "Done" is
+// clear again, the retry moves the original and counts its one output once.
+TEST_F(WatchResumeTest, ADoneFolderBlockedBetweenTheOutputAndTheMoveCountsTheOutputOnlyOnceMoved)
+{
+    folder.afterwards = WatchFolder::Afterwards::moveToDone;
+    blockedDone = watched("Done");
+    FaultPoints::setHandler(&blockDoneOnce);
+    const auto unhook = qScopeGuard([] { FaultPoints::setHandler(nullptr); });
+    QStringList reasons;
+    QStringList countedAtTheFailure;
+    onFailure = [&](const WatchRunner::Failure& failure) {
+        reasons.append(failure.reason);
+        countedAtTheFailure.append(QString::number(WatchRunLedger(*store).uncounted().value(folder.id).files));
+        // A later start finds nothing of the failed move to count.
+        WatchRunLedger(*store).settleMoves();
+        countedAtTheFailure.append(QString::number(WatchRunLedger(*store).uncounted().value(folder.id).files));
+        QFile::remove(watched("Done"));
+    };
+    open();
+    const QString original = arrive("photo.jpg", true, 16);
+    ASSERT_TRUE(waitFor([&] { return runSources().contains(original); }));
+    drain();
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_FALSE(reasons.first().isEmpty());
+    EXPECT_EQ(countedAtTheFailure, (QStringList{"0", "0"}));
+    EXPECT_EQ(outputs().size(), 2); // the photo's and the sentinel's
+    EXPECT_TRUE(QFile::exists(watched("Done/photo.jpg")));
+    EXPECT_EQ(WatchRunLedger(*store).uncounted().value(folder.id).files, 2);
 }
 
 TEST_F(WatchResumeTest, APictureThatWouldNotShrinkIsNeverCopiedWithTheLocationTheSettingsDrop)

@@ -1,3 +1,4 @@
+#include "BrevixCore/WatchFolders/FolderWatcher.h"
 #include "BrevixCore/WatchFolders/WatchRunLedger.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 
@@ -309,6 +310,47 @@ TEST(WatchRunLedgerTest, SettlingTakesTheRecordedFilesOffAndForgetsAFolderLeftWi
     ledger.count(ledgerRun("/w/c.jpg", "/o/c.jpg", 10, 5), "3-3", "Small", ledgerLater);
     ledger.settle(ledgerFolder, {4, 100000, 100000, {}, {}}, {});
     EXPECT_TRUE(ledger.uncounted().isEmpty());
+}
+
+// The counts expected across moves into "Done" of a start after a kill, as they are settled: the
+// output counted when its original has left its place (moved, or replaced by another file),
+// nothing when the original still stands there (its next hand-over finishes it), when the move
+// failed, when the output is gone or when it was counted already.
+TEST(WatchRunLedgerTest, AStartCountsTheExpectedOutputsWhoseOriginalsLeftTheirPlace)
+{
+    QTemporaryDir temp;
+    const auto file = [&](const QString& name, const QByteArray& bytes = "bytes") {
+        const QString path = temp.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    };
+    MemoryDefaultsStore defaults;
+    WatchRunLedger ledger(defaults);
+    const auto expect = [&](const QString& name, const QString& signature, bool outputThere) {
+        const QString source = temp.filePath(name + ".jpg");
+        const QString output = outputThere ? file(name + "-out.jpg") : temp.filePath(name + "-out.jpg");
+        ledger.expectMove(ledgerRun(source, output, 1000, 100), signature, "Small", ledgerStart);
+        return ledgerRun(source, output, 1000, 100);
+    };
+    expect("moved", "1-1", true);                                    // moved away: counted
+    const QString standing = file("standing.jpg");                   // still in its place
+    expect("standing", FolderWatcher::signature(standing), true);
+    file("replaced.jpg", "another picture");                         // moved, another came
+    expect("replaced", "2-2", true);
+    expect("vanished", "3-3", false);                                // its output is gone
+    const WatchRecords::Run counted = expect("counted", "4-4", true); // counted before the kill
+    ledger.count(counted, "4-4", "Small", ledgerStart);
+    expect("failed", "5-5", true);                                   // the move failed
+    ledger.dropMove(ledgerFolder, temp.filePath("failed.jpg"));
+
+    EXPECT_EQ(ledger.settleMoves(), 2);
+    EXPECT_EQ(ledger.uncounted().value(ledgerFolder), (WatchRunLedger::Totals{3, 3000, 300, "Small", ledgerStart}));
+    // Settled once: a second start counts nothing more, and the one still standing waits.
+    EXPECT_EQ(ledger.settleMoves(), 0);
+    ASSERT_TRUE(QFile::remove(standing));
+    EXPECT_EQ(ledger.settleMoves(), 1);
 }
 
 TEST(WatchRunLedgerTest, TotalsSurviveTheFileAndDamagedEntriesCountForNothing)

@@ -279,6 +279,50 @@ TEST_F(WatchQuitTest, KilledWithTwoOutputsWrittenTheNextStartRecordsThemInTheHis
     EXPECT_EQ(atEnd[1], atStart[0]);
 }
 
+// "Move it to a Done folder", sixty photographs moved in at once, the program killed each time
+// the output folder holds 8, 16, ... 48 files and started again: every picture is compressed
+// once, every original is in "Done", and the history counts every output on disk once, with its
+// size. An original moved into "Done" just before a kill is never handed over again, so its
+// count must already be on disk.
+TEST_F(WatchQuitTest, MovingToDoneAndKilledAgainAndAgainEveryOutputIsInTheHistoryOnce)
+{
+    constexpr int count = 60;
+    folder.afterwards = WatchFolder::Afterwards::moveToDone;
+    {
+        FileDefaultsStore preferences(preferencesPath());
+        DefaultsWatchFolderStore(preferences).save({folder});
+        preferences.flush();
+    }
+    launch();
+    for (int i = 0; i < count; ++i)
+        copyPicture(QString("photo%1.jpg").arg(i, 2, 10, QLatin1Char('0')), quint32(100 + i), 480);
+    const auto done = [&] { return QDir(folder.folder + "/Done").entryList(QDir::Files).size(); };
+    for (int reached = 8; reached < count; reached += 8) {
+        ASSERT_TRUE(waitFor([&] { return outputs().size() >= reached; }, 60000)) << outputs().size() << " of " << reached;
+        if (outputs().size() >= count)
+            break;
+        ::kill(pid_t(tessary.processId()), SIGKILL);
+        ASSERT_TRUE(tessary.waitForFinished(10000));
+        launch();
+    }
+    ASSERT_TRUE(waitFor([&] { return outputs().size() >= count && done() >= count; }, 120000))
+        << outputs().size() << " outputs, " << done() << " in Done";
+    runFor(1500); // a second copy of one would appear meanwhile
+    ::kill(pid_t(tessary.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return tessary.state() == QProcess::NotRunning; }, 30000));
+
+    EXPECT_EQ(outputs().size(), count) << outputs().join(", ").toStdString();
+    EXPECT_EQ(done(), count);
+    EXPECT_TRUE(QDir(folder.folder).entryList({"*.jpg"}, QDir::Files).isEmpty());
+    qint64 written = 0;
+    for (const QString& output : outputs())
+        written += QFileInfo(folder.destination + "/" + output).size();
+    FileDefaultsStore preferences(preferencesPath());
+    const SessionHistory::Total total = SessionHistory::total(SessionHistory::Store::load(preferences));
+    EXPECT_EQ(total.files, count);
+    EXPECT_EQ(total.resultBytes, written);
+}
+
 }
 
 #include "WatchQuitTest.moc"
