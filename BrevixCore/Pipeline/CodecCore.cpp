@@ -94,9 +94,11 @@ void Codec::allowEncodingAsDecoded(bool allowed)
     asDecodedAllowed.store(allowed);
 }
 
-CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const CompressionSettings& settings, const CropChoice& crop,
+CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const CompressionSettings& given, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten)
 {
+    const std::optional<CompressionSettings> within = withinFormat(given);
+    const CompressionSettings& settings = within ? *within : given;
     // The steps below may spread over cores that no other picture is using.
     const SpareCores::PictureWork working;
     const int count = source.count();

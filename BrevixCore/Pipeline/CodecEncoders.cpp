@@ -16,6 +16,7 @@
 #include "Platform/Libraries/CodecLibraries.h"
 #include "Platform/Threads/SpareCores.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -71,6 +72,9 @@ CodecOutcome<Codec::Result> heic(const Picture& picture, const CompressionSettin
 {
     if (const std::optional<QString> missing = HeifLibrary::missing())
         return CodecError::encoderLibrary(*missing);
+    // Settings that resize were held within the limit before the picture was made (withinFormat).
+    if (const int longEdge = std::max(picture.width, picture.height); longEdge > HeicEncoder::maximumSide)
+        return CodecError::tooBigForHEIC(longEdge);
     HeicEncoder::Options options;
     options.quality = Codec::imageIOQuality(settings.quality);
     options.effort = settings.effort;

@@ -1,5 +1,7 @@
 #include "BrevixCore/Pipeline/CodecError.h"
 
+#include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
+
 #include <exception>
 #include <new>
 
@@ -9,6 +11,10 @@ QString CodecError::description() const
     case Kind::tooBigForWebP:
         return QStringLiteral("WebP cannot go over ") + QString::number(16383) + QStringLiteral(" px, and this picture is ")
             + QString::number(number) + QStringLiteral(" px. Limit the long edge, or pick another format.");
+    case Kind::tooBigForHEIC:
+        return QStringLiteral("HEIC cannot go over ") + QString::number(HeicEncoder::maximumSide)
+            + QStringLiteral(" px, and this picture is ") + QString::number(number)
+            + QStringLiteral(" px. Limit the long edge, or pick another format.");
     case Kind::wouldLoseFrames:
         return QStringLiteral("Kept as it is. This has ") + QString::number(number)
             + QStringLiteral(" frames and compressing would leave only the first.");
@@ -35,6 +41,7 @@ bool CodecError::arisesInEncoding() const
 {
     switch (kind) {
     case Kind::tooBigForWebP:
+    case Kind::tooBigForHEIC:
     case Kind::encodingFailed:
     case Kind::encoderLibrary:
     case Kind::outOfMemory:

@@ -19,6 +19,7 @@ struct CodecError {
         encoderLibrary,    // a failure of an encoding library, passed on with its own text
         outOfMemory,       // the picture's work ran out of memory (an allocation threw)
         tooLargeToOpen,    // payload: the declared width and height, beyond what is decoded
+        tooBigForHEIC,     // payload: the long edge
     };
 
     Kind kind = Kind::encodingFailed;
@@ -35,6 +36,7 @@ struct CodecError {
     static CodecError encoderLibrary(const QString& text) { return {Kind::encoderLibrary, 0, text}; }
     static CodecError outOfMemory() { return {Kind::outOfMemory, 0, {}}; }
     static CodecError tooLargeToOpen(qint64 width, qint64 height) { return {Kind::tooLargeToOpen, width, {}, height}; }
+    static CodecError tooBigForHEIC(qint64 longEdge) { return {Kind::tooBigForHEIC, longEdge, {}}; }
     // The exception being handled, as the failure of the one picture it came from: an allocation
     // that failed is outOfMemory, anything else encodingFailed. Call only inside a catch block.
     static CodecError fromCurrentException();

@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/CodecGeometry.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
 #include "BrevixCore/Settings/Rounding.h"
 #include "Platform/ImageIO/ImageProperties.h"
 #include "Platform/ImageIO/Resampler.h"
@@ -46,6 +47,27 @@ std::optional<QSize> Codec::sourcePixelSize(const std::optional<QVariantMap>& pr
     if (!okW || !okH || w < 0 || h < 0 || w > INT_MAX || h > INT_MAX)
         return std::nullopt;
     return QSize(int(w), int(h));
+}
+
+std::optional<CompressionSettings> Codec::withinFormat(const CompressionSettings& settings)
+{
+    if (settings.format != OutputFormat::heic)
+        return std::nullopt;
+    constexpr int limit = HeicEncoder::maximumSide;
+    const bool edgeOver = settings.maxLongEdge > limit;
+    const int boxSide = std::max(settings.resizeWidth, settings.resizeHeight);
+    const bool boxOver = !settings.keepAspectRatio && boxIsSet(settings) && boxSide > limit;
+    if (!edgeOver && !boxOver)
+        return std::nullopt;
+    CompressionSettings within = settings;
+    if (edgeOver)
+        within.maxLongEdge = limit;
+    if (boxOver) {
+        const double factor = double(limit) / boxSide;
+        within.resizeWidth = std::clamp(roundedInt(settings.resizeWidth * factor), 1, limit);
+        within.resizeHeight = std::clamp(roundedInt(settings.resizeHeight * factor), 1, limit);
+    }
+    return within;
 }
 
 int Codec::decodeMaxPixelSize(const CompressionSettings& settings, GeometryFlags flags, const std::optional<QVariantMap>& properties)

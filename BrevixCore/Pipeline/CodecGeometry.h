@@ -28,6 +28,12 @@ struct GeometryFlags {
 };
 GeometryFlags geometryFlags(const CompressionSettings& settings, const CropChoice& crop, double straighten);
 
+// Settings that resize, held within what the output format can hold: for HEIC a long-edge limit
+// or an exact box beyond its longest side becomes that side (the box keeps its proportions).
+// None when nothing changes: settings that do not resize keep the picture's own size, which the
+// encoder then refuses in words when it is too large.
+std::optional<CompressionSettings> withinFormat(const CompressionSettings& settings);
+
 // The decoder's long-edge limit: maxLongEdge when it is set and no geometry must see the whole
 // picture; otherwise the source's own long edge from its properties (65535 when unknown).
 int decodeMaxPixelSize(const CompressionSettings& settings, GeometryFlags flags, const std::optional<QVariantMap>& properties);

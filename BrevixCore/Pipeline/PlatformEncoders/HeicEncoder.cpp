@@ -206,7 +206,7 @@ QByteArray encodeOnce(const Picture& picture, const HeicEncoder::Options& option
 
 QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, const QVariantMap& metadata)
 {
-    if (picture.isNull() || HeifLibrary::missing())
+    if (picture.isNull() || std::max(picture.width, picture.height) > maximumSide || HeifLibrary::missing())
         return {};
     QByteArray file = encodeOnce(picture, options, metadata, false);
     if (file.isEmpty() && std::min(picture.width, picture.height) < kLeastSideForOwnBlocks)

@@ -11,6 +11,11 @@
 #include <QVariantMap>
 
 namespace HeicEncoder {
+// The longest side a HEIC file of ours may have: the system's HEIF reader (libheif, as heif-info
+// and heif-convert run it) refuses a picture of 32768 px or more on a side under its default
+// security limits, so a larger file would open nowhere else.
+constexpr int maximumSide = 32767;
+
 struct Options {
     double quality = 0.4; // the platform quality 0...1
     // x265's preset: "faster", "medium" or "slow" for fast, balanced and thorough.
@@ -27,7 +32,7 @@ int x265Quality(double quality);
 
 QString x265Preset(EncoderEffort effort);
 
-// The HEIC file, or empty bytes when the picture is null, no HEVC encoder is available or
-// libheif fails.
+// The HEIC file, or empty bytes when the picture is null or longer than maximumSide on a side,
+// no HEVC encoder is available or libheif fails.
 QByteArray encode(const Picture& picture, const Options& options, const QVariantMap& metadata);
 }
