@@ -11,6 +11,19 @@ FileMark unreadable(const Diagnosis* diagnosis)
     return {FileMark::Kind::failed, QStringLiteral("This file can’t be opened."), std::nullopt};
 }
 
+// The failure's own words, as the stage's block shows them: what went wrong and, where there is
+// one, what to do about it ("… Limit the long edge, or pick another format."). Closed with a full
+// stop when they are not already; none when the failure gave no words.
+std::optional<FileMark> inItsOwnWords(const QString& reason)
+{
+    const QString words = reason.trimmed();
+    if (words.isEmpty())
+        return std::nullopt;
+    const QChar last = words.back();
+    const bool closed = last == u'.' || last == u'!' || last == u'?' || last == u'…';
+    return FileMark {FileMark::Kind::failed, closed ? words : words + QLatin1Char('.'), std::nullopt};
+}
+
 FileMark compressed()
 {
     return {FileMark::Kind::good, QStringLiteral("Compressed. Nothing lost."), std::nullopt};
@@ -22,9 +35,11 @@ std::optional<FileMark> FileMark::of(const BatchItem& item)
 {
     const Diagnosis* diagnosis = item.diagnosis ? &*item.diagnosis : nullptr;
     if (item.status.is(ItemStatus::Kind::failed)) {
-        // Compressed, so the failure came when saving; the reason text never reaches the mark.
+        // Compressed, so the failure came when saving.
         if (item.compressedBytes)
             return FileMark {Kind::failed, QStringLiteral("It couldn’t be saved."), std::nullopt};
+        if (const std::optional<FileMark> told = inItsOwnWords(item.status.reason))
+            return told;
         // Read, but its file could not be made: the picture itself is fine.
         if (item.status.inEncoding)
             return FileMark {Kind::failed, QStringLiteral("It couldn’t be compressed."), std::nullopt};

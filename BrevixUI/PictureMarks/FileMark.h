@@ -19,8 +19,9 @@ struct FileMark {
     bool operator==(const FileMark&) const = default;
 
     // The item's mark by the first rule that applies; none for a cancelled item or one without
-    // advice that no earlier rule marks. Reads only the status, alreadyOptimal, whether there are
-    // compressed bytes, and the diagnosis.
+    // advice that no earlier rule marks. Reads only the status (a failure's reason included:
+    // a picture that failed before it was compressed is marked in the words the stage shows),
+    // alreadyOptimal, whether there are compressed bytes, and the diagnosis.
     static std::optional<FileMark> of(const BatchItem& item);
 
     // The symbol's name, its colour token and its spoken label.

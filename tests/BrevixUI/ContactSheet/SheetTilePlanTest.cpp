@@ -35,7 +35,9 @@ TEST(SheetTilePlan, runStateFollowsTheStatusAndTheBatch)
 TEST(SheetTilePlan, spokenLabelsNameTheMarkAndTheSizes)
 {
     EXPECT_EQ(spokenLabel(sample(1)), QString::fromUtf8("hero-shot.png. Good. Compressed. Nothing lost. 4.82 MB → 1.11 MB · −77%"));
-    EXPECT_EQ(spokenLabel(sample(6)), QString::fromUtf8("broken.tiff. Failed. This file can’t be opened. 1.24 MB · Unreadable"));
+    // A failure speaks its reason, as the stage shows it.
+    EXPECT_EQ(spokenLabel(sample(6)),
+              QString::fromUtf8("broken.tiff. Failed. This file is not a decodable image. 1.24 MB · Unreadable"));
     BatchItem grew = sample(1);
     grew.originalBytes = 8000;
     grew.compressedBytes = 26000;

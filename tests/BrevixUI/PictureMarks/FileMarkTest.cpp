@@ -1,5 +1,7 @@
 #include "BrevixUI/PictureMarks/FileMark.h"
 
+#include "BrevixCore/Pipeline/CodecError.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,11 +31,21 @@ TEST(FileMark, TheFirstRuleThatAppliesDecides)
     const Case cases[] {
         {"failed while saving, even when damaged", ItemStatus::failed("disk"),
          [&](BatchItem& i) { i.compressedBytes = 10; i.diagnosis = damaged; }, failed("It couldn’t be saved.")},
-        {"failed and damaged", ItemStatus::failed("x"), [&](BatchItem& i) { i.diagnosis = damaged; },
+        // A failure before the picture was compressed says what went wrong, and what to do, in the
+        // words of its reason, as the stage does; a full stop closes words that lack one.
+        {"too wide for its format: the reason and its remedy",
+         ItemStatus::failedInEncoding(CodecError::tooBigForWebP(17000).description()), [](BatchItem&) {},
+         failed("WebP cannot go over 16383 px, and this picture is 17000 px. Limit the long edge, or pick another "
+                "format.")},
+        {"failed and damaged: its reason", ItemStatus::failed(CodecError::damaged().description()),
+         [&](BatchItem& i) { i.diagnosis = damaged; }, failed("This file is incomplete. Some of it is missing.")},
+        {"a reason without its full stop", ItemStatus::failed(ItemStatus::unsupportedReason()), [](BatchItem&) {},
+         failed("Not a supported image type.")},
+        {"failed and damaged, without a reason", ItemStatus::failed(""), [&](BatchItem& i) { i.diagnosis = damaged; },
          failed("This file is damaged.")},
-        {"failed without advice; the reason is not shown", ItemStatus::failed("Not a JPEG"), [](BatchItem&) {},
+        {"failed without advice or reason", ItemStatus::failed("  "), [](BatchItem&) {},
          failed("This file can’t be opened.")},
-        {"read, but its file could not be made", ItemStatus::failedInEncoding("Encoding the compressed image failed."),
+        {"read, but its file could not be made, without a reason", ItemStatus::failedInEncoding(""),
          [](BatchItem&) {}, failed("It couldn’t be compressed.")},
         {"cancelled but unreadable", ItemStatus::cancelled(), [&](BatchItem& i) { i.diagnosis = damaged; },
          failed("This file is damaged.")},

@@ -3,6 +3,8 @@
 #include "BrevixUI/PictureMarks/DiagnosisPip.h"
 #include "BrevixUI/PictureMarks/FileMarkButton.h"
 #include "BrevixUI/PictureMarks/FileMarkPanel.h"
+#include "BrevixCore/Pipeline/CodecError.h"
+#include "Platform/Defaults/DefaultsStore.h"
 #include "BrevixUI/PictureMarks/TileSizePlate.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -89,6 +91,18 @@ QList<Snapshotter::Scene> scenes()
                                                                QStringLiteral("Use JPEG · 3 files"), [] {});
                     },
                     std::nullopt, {}, {}});
+        // A failure's panel: the reason and its remedy in their own words, wrapped whole, also at
+        // twice the text.
+        for (const int percent : {100, 200}) {
+            all.append({QString("marks-panel-failed-%1-%2").arg(percent).arg(word), scheme,
+                        [](Snapshotter::SceneContext& c) {
+                            return std::make_unique<FileMarkPanel>(
+                                c.store,
+                                CodecError::tooBigForWebP(17000).description(), std::nullopt, [] {});
+                        },
+                        std::nullopt,
+                        [percent](Snapshotter::SceneContext& c) { c.store.setDouble("textScalePercent", percent); }, {}});
+        }
     }
     return all;
 }

@@ -1,6 +1,7 @@
 // The list against a real app model: rows kept by picture, the head's box and headings, the
 // no-match line, and following the keyboard cursor.
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
@@ -11,6 +12,8 @@
 #include "BrevixUI/QueueRow/QueueRow.h"
 #include "BrevixUI/QueueRow/QueueRowParts.h"
 #include "BrevixUI/AffixField/AffixField.h"
+#include "BrevixUI/PictureMarks/FileMarkButton.h"
+#include "BrevixUI/PictureMarks/FileMarkPanel.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/PictureMarks/FileMarkButton.h"
@@ -26,10 +29,18 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "BrevixCore/Engine/CompressionEngine.h"
+#include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
+#include "BrevixCore/Watermark/DefaultsWatermarkStore.h"
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
+
+#include "support/PictureFixtures.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -129,6 +140,55 @@ TEST_F(QueueListTest, RowsAreKeptByPictureAcrossSnapshotsAndSorts)
     settle();
     EXPECT_EQ(list->rows().size(), 2);
     EXPECT_FALSE(list->row(1));
+}
+
+// A picture too wide for WebP, failed by the real engine: its row's mark and the panel it opens
+// say what the stage's failure block says, the reason with its remedy, not only that it failed.
+TEST_F(QueueListTest, AFailedPicturesMarkAndPanelSayTheStagesReasonAndRemedy)
+{
+    QTemporaryDir dir;
+    const QString wide = PictureFixtures::write(dir.filePath("wide.png"), PictureFixtures::png(QImage(17000, 4, QImage::Format_RGB32)));
+    CompressionSettings settings;
+    settings.format = OutputFormat::webp;
+    settings.maxLongEdge = 0;
+    CompressionEngine::Options options; // the real pipeline
+    options.stagingParent = dir.filePath("work");
+    QDir().mkpath(*options.stagingParent);
+    auto engine = std::make_shared<CompressionEngine>(settings, options);
+    AppModelServices services;
+    services.defaults = store;
+    model = std::make_unique<AppModel>(engine, std::make_shared<DefaultsCustomPresetStore>(*store),
+                                       std::make_shared<DefaultsWatchFolderStore>(*store),
+                                       std::make_shared<DefaultsWatermarkStore>(*store),
+                                       SessionHistory::Store::inMemory(), settings, services,
+                                       QStringList{QStringLiteral("tessary")});
+    const QFuture<QStringList> added = engine->add({wide});
+    ASSERT_TRUE(waitFor([&] { return added.isFinished(); }));
+    ASSERT_TRUE(waitFor([&] {
+        const QList<BatchItem>& items = model->snapshot().items;
+        return items.size() == 1 && items[0].status.is(ItemStatus::Kind::failed);
+    }, 60000));
+    const BatchItem failed = model->snapshot().items[0];
+    const std::optional<ItemTrouble> stage = AppModelPictures::troubleOf(failed);
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->detail(), "WebP cannot go over 16383 px, and this picture is 17000 px. Limit the long edge, or "
+                               "pick another format.");
+
+    thumbnails = std::make_unique<ThumbnailCache>(decoder, executor);
+    list = std::make_unique<QueueList>(*model, *thumbnails, *store, RowDensity::compact, true);
+    list->resize(981, 560);
+    list->show();
+    settle();
+    ASSERT_EQ(list->rows().size(), 1);
+    QueueRow* row = list->rows().first();
+    EXPECT_EQ(row->values().status, "Failed");
+    FileMarkButton* mark = row->markButton();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->accessibleName(), "Failed. " + stage->detail());
+    QTest::mouseClick(mark, Qt::LeftButton);
+    ASSERT_TRUE(mark->isShowing());
+    ASSERT_NE(mark->panel(), nullptr);
+    EXPECT_EQ(mark->panel()->messageLabel()->text(), stage->detail());
 }
 
 TEST_F(QueueListTest, SelectAllBoxFollowsTheShownPicturesAndTogglesThem)
