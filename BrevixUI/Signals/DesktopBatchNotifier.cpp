@@ -19,6 +19,10 @@ DesktopBatchNotifier::DesktopBatchNotifier(NotificationCenter& center, DefaultsS
     , m_defaults(defaults)
     , m_surroundings(std::move(surroundings))
 {
+    // "Denied" here means no server answered when last asked: one that starts later (a desktop's
+    // notification daemon started after us) is asked again, or every later notification would
+    // go nowhere for the rest of the run.
+    connect(&center, &NotificationCenter::serviceChanged, this, &DesktopBatchNotifier::refreshAuthorization);
 }
 
 bool DesktopBatchNotifier::canNotify() const { return m_surroundings.canNotify && m_surroundings.canNotify(); }

@@ -1,5 +1,6 @@
 // The batch-finished notification and the permission state behind every notification we post.
-// Main thread only; the desktop's answers are recorded when they arrive, never waited for.
+// Main thread only; the desktop's answers are recorded when they arrive, never waited for, and
+// asked for again whenever the desktop's notification service comes, goes or changes hands.
 #pragma once
 
 #include "BrevixUI/AppModel/BatchNotifier.h"

@@ -26,7 +26,11 @@ DBusNotificationCenter::DBusNotificationCenter(const QDBusConnection& bus, QObje
     , m_watcher(new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange, this))
 {
     // A new owner of the name knows nothing of our ids: forget them, so nobody can answer for them.
-    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { m_posted.clear(); });
+    // A server that starts after us (or again) may show what a missing one could not.
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        m_posted.clear();
+        emit serviceChanged();
+    });
     if (m_bus.isConnected()) {
         m_bus.connect(QString(), path, interface, QStringLiteral("ActionInvoked"), this,
                       SLOT(onActionInvoked(uint, QString, QDBusMessage)));

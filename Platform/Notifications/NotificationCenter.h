@@ -48,6 +48,9 @@ public:
 signals:
     // The user chose `action` on a notification we posted; `revealPath` is the one we stored for it.
     void responded(const QString& action, const std::optional<QString>& revealPath);
+    // The desktop's notification service came, went or changed hands: whether notifications may be
+    // shown is to be asked again.
+    void serviceChanged();
 };
 
 class MemoryNotificationCenter : public NotificationCenter {

@@ -8,6 +8,7 @@
 #include "BrevixCore/History/SessionHistory.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
+#include "Platform/Defaults/DefaultsStore.h"
 
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
@@ -107,16 +108,24 @@ protected:
     }
 
     // Puts the stand-ins on the desktop's bus, answering on a thread of their own.
-    void standIn()
+    void standIn(bool withTray = true, bool withServer = true)
     {
         tray.moveToThread(&serving);
         server.moveToThread(&serving);
         serving.start();
         QDBusConnection connection = desktop.bus().connect(QStringLiteral("live-tray-stand-ins"));
-        ASSERT_TRUE(connection.registerObject("/StatusNotifierWatcher", &tray,
-                                              QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties
-                                                  | QDBusConnection::ExportAllSignals));
-        ASSERT_TRUE(connection.registerService("org.kde.StatusNotifierWatcher"));
+        if (withTray) {
+            ASSERT_TRUE(connection.registerObject("/StatusNotifierWatcher", &tray,
+                                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties
+                                                      | QDBusConnection::ExportAllSignals));
+            ASSERT_TRUE(connection.registerService("org.kde.StatusNotifierWatcher"));
+        }
+        if (withServer)
+            serveNotifications();
+    }
+    void serveNotifications()
+    {
+        QDBusConnection connection = desktop.bus().connect(QStringLiteral("live-tray-stand-ins"));
         ASSERT_TRUE(connection.registerObject("/org/freedesktop/Notifications", &server,
                                               QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(connection.registerService("org.freedesktop.Notifications"));
@@ -395,6 +404,113 @@ TEST_F(LiveTrayTest, WithTheMainWindowOpenARunIsNotifiedOnlyWhileNoWindowOfTessa
     ASSERT_TRUE(waitFor([&] { return historyEntries() == 4; }, 30000));
     ASSERT_TRUE(calls.mark());
     EXPECT_EQ(calls.count(), 2);
+}
+
+// A user's own steps: no tray (the Activity window instead), the desktop's notification server
+// started after Tessary (it answers a test Notify call), Settings › Automatic "Tell me when it
+// runs" and Settings › Notifications "Only when I'm in another app" turned off and on again
+// through the Settings window, another program's window in front, five photographs copied into the
+// watched folder: one notification. Then each other combination of the notification settings,
+// changed through the window the same way, with the other program in front again: a run is
+// notified exactly once while "Tell me when it runs" is on, and never when it is off.
+TEST_F(LiveTrayTest, AServerStartedAfterTessaryHearsEachRunUnderEveryNotificationSetting)
+{
+    ASSERT_TRUE(desktop.start(QSize(1400, 900)).isEmpty());
+    standIn(false, false);
+    installWithAWatchFolder();
+    NotifyCalls calls;
+    ASSERT_TRUE(calls.start(desktop.bus())) << "dbus-monitor did not start";
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+
+    serveNotifications();
+    QDBusConnection caller = desktop.bus().connect(QStringLiteral("live-tray-test-call"));
+    const QDBusMessage test = caller.call(
+        QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                       "org.freedesktop.Notifications", "Notify")
+            << QString("test") << uint(0) << QString() << QString("test") << QString() << QStringList()
+            << QVariantMap() << int(-1),
+        QDBus::Block, 10000);
+    ASSERT_EQ(test.type(), QDBusMessage::ReplyMessage) << "the server does not answer";
+    ASSERT_TRUE(calls.mark());
+    int expected = calls.count();
+
+    const QString preferences = desktop.path("config/tessary/preferences.json");
+    const auto stored = [&](const char* key) {
+        return FileDefaultsStore(preferences).value(QString::fromLatin1(key));
+    };
+    // Settings stays open from here on, behind the other program once that is in front; each
+    // change types its keys into it, one key at a time as a user does, and waits until the
+    // switch's key is stored as `value`.
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+comma")}).status, 0);
+    const std::optional<LiveDesktop::Frame> settings = desktop.window(QStringLiteral("Settings — Tessary"), true);
+    ASSERT_TRUE(settings) << "Settings never opened";
+    const auto inSettings = [&](const QStringList& keys, const char* key, bool value) {
+        for (const QString& typed : keys)
+            ASSERT_EQ(desktop.helper({QStringLiteral("keys"), settings->window, typed}).status, 0);
+        ASSERT_TRUE(waitFor([&] { return stored(key) == QVariant(value); }, 10000))
+            << key << " is " << stored(key).toString().toStdString() << " after " << keys.join(' ').toStdString();
+    };
+    const QStringList tabs8{"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"};
+    const QStringList backTabs8{"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
+                                "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"};
+    // The pane list, Automatic, its "Tell me when it runs" switch: off, and on again.
+    inSettings(QStringList{"Tab", "Down", "Down", "Down"} + tabs8 + QStringList{"space"}, "notifyOnWatchRun", false);
+    inSettings({"space"}, "notifyOnWatchRun", true);
+    // Back to the pane list, Notifications, "Only when I'm in another app": off, and on again.
+    inSettings(backTabs8 + QStringList{"Up", "Tab", "Tab", "space"}, "notifyOnlyWhenAway", false);
+    inSettings({"space"}, "notifyOnlyWhenAway", true);
+    ASSERT_FALSE(HasFatalFailure());
+
+    QProcess other;
+    desktop.startHelper(other, {QStringLiteral("other"), QStringLiteral("Another Program")});
+    ASSERT_TRUE(waitFor([&] { return other.canReadLine() || other.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(other.canReadLine()) << other.readAllStandardError().toStdString();
+    const QString otherWindow = QString::fromUtf8(other.readLine()).trimmed();
+    for (int i = 0; i < 5; ++i) {
+        const QString photo = desktop.path(QString("photo%1.jpg").arg(i));
+        bringIn(QString("staged%1.jpg").arg(i), 10 + i);
+        ASSERT_TRUE(QFile::rename(folder.folder + QString("/staged%1.jpg").arg(i), photo));
+        ASSERT_TRUE(QFile::copy(photo, folder.folder + QString("/photo%1.jpg").arg(i)));
+    }
+    ASSERT_TRUE(waitFor([&] { return calls.count() > expected; }, 60000)) << "no Notify in 60 s";
+    ASSERT_TRUE(waitFor([&] { return historyEntries() == 1; }, 30000));
+    ASSERT_TRUE(calls.mark());
+    EXPECT_EQ(calls.count(), ++expected);
+    EXPECT_EQ(heard.read([&] { return heard.summaries.last(); }), "5 images compressed");
+
+    // Each further combination, set through the window, with the other program in front again.
+    const struct {
+        const char* what;
+        QStringList keys;
+        const char* key;
+        bool value;
+        bool notified;
+    } settingsInTurn[] = {
+        {"also while looking", {"space"}, "notifyOnlyWhenAway", false, true},
+        {"with a sound", {"Tab", "space"}, "playSound", true, true},
+        {"only when away, with a sound", {"shift+Tab", "space"}, "notifyOnlyWhenAway", true, true},
+        {"not told at all", QStringList{"shift+Tab", "shift+Tab", "Down"} + tabs8 + QStringList{"space"},
+         "notifyOnWatchRun", false, false},
+    };
+    int run = 1;
+    for (const auto& step : settingsInTurn) {
+        SCOPED_TRACE(step.what);
+        inSettings(step.keys, step.key, step.value);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(desktop.helper({QStringLiteral("activate"), otherWindow}).status, 0);
+        bringIn(QString("run%1.jpg").arg(run), 40 + run);
+        ++run;
+        ASSERT_TRUE(waitFor([&] { return historyEntries() == run; }, 30000)) << "the run was never recorded";
+        if (step.notified)
+            ASSERT_TRUE(waitFor([&] { return calls.count() > expected; }, 30000)) << "no Notify";
+        ASSERT_TRUE(calls.mark());
+        expected += step.notified ? 1 : 0;
+        EXPECT_EQ(calls.count(), expected);
+    }
+    other.closeWriteChannel();
+    other.waitForFinished(5000);
 }
 
 }

@@ -1,4 +1,6 @@
+#include "BrevixUI/Signals/DesktopBatchNotifier.h"
 #include "BrevixUI/Signals/RevealDelegate.h"
+#include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/Desktop/LauncherEntry.h"
 #include "Platform/Notifications/DBusNotificationCenter.h"
 
@@ -196,6 +198,35 @@ TEST_F(NotificationBusTest, NoServerMeansDeniedAndNothingPosted)
     center->currentAuthorization([&](int s) { served = s; });
     ASSERT_TRUE(waitFor([&] { return served != -1; }, 5000));
     EXPECT_EQ(served, NotificationAuthorization::authorized);
+}
+
+// The desktop's notification server starts after Tessary (a daemon started later in the
+// session): the "denied" heard at the start is asked again as the server takes its name, and what
+// comes next is shown.
+TEST_F(NotificationBusTest, AServerThatStartsAfterUsIsAskedAgainAndShowsWhatComesNext)
+{
+    server.unregisterService(notifyIface);
+    MemoryDefaultsStore defaults;
+    DesktopBatchNotifier::Surroundings surroundings;
+    surroundings.canNotify = [] { return true; };
+    surroundings.underTests = [] { return false; };
+    DesktopBatchNotifier notifier(*center, defaults, surroundings);
+    notifier.requestPermissionIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return notifier.authorization() == NotificationAuthorization::denied; }, 5000));
+    const NotificationContent content{"1 image compressed", "Photos / Inbox", "Show", QString("/tmp/a.jpg")};
+    EXPECT_EQ(notifier.deliver(content), Notifier::Route::nowhere);
+
+    ASSERT_TRUE(server.registerService(notifyIface));
+    ASSERT_TRUE(waitFor([&] { return notifier.authorization() == NotificationAuthorization::authorized; }, 5000))
+        << "the server's arrival was not heard";
+    EXPECT_EQ(notifier.deliver(content), Notifier::Route::system);
+    EXPECT_TRUE(waitFor([&] { return notifications.notes.size() == 1; }, 5000));
+
+    // Gone again: denied once more, and back.
+    ASSERT_TRUE(server.unregisterService(notifyIface));
+    ASSERT_TRUE(waitFor([&] { return notifier.authorization() == NotificationAuthorization::denied; }, 5000));
+    ASSERT_TRUE(server.registerService(notifyIface));
+    ASSERT_TRUE(waitFor([&] { return notifier.authorization() == NotificationAuthorization::authorized; }, 5000));
 }
 
 TEST_F(NotificationBusTest, WaitingUntilSentHandsEveryNotificationOverOrReturnsAtOnceWithoutAServer)

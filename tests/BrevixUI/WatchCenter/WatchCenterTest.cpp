@@ -404,35 +404,47 @@ TEST_F(WatchCenterTest, TheQueuedDrainRunsOnItsOwnAfterTheDelay)
     EXPECT_FALSE(centre->drainScheduled());
 }
 
+// Every combination of the two switches (absent, on, off, or stored as text, which reads as on)
+// and of whether a window of ours has the focus: one notification per folder run unless the runs
+// are not to be told, or only while away and we are looked at; the history always.
 TEST_F(WatchCenterTest, ThePreferencesDecideWhetherANotificationIsMadeButNeverTheHistory)
 {
     const WatchFolder inbox = folder("Inbox");
     make();
     startWith({inbox});
-    const struct {
-        const char* name;
-        std::function<void()> set;
-        bool delivered;
-    } cases[] = {
-        {"away", [&] { active = false; }, true},
-        {"active, only when away", [&] { active = true; }, false},
-        {"active, always", [&] { defaults.setBool(DefaultsKeys::notifyOnlyWhenAway, false); }, true},
-        {"run notifications off", [&] { defaults.setBool(DefaultsKeys::notifyOnWatchRun, false); }, false},
-        {"run notifications stored as text", [&] { defaults.setString(DefaultsKeys::notifyOnWatchRun, "off"); }, true},
+    const std::optional<QVariant> stored[] = {std::nullopt, QVariant(true), QVariant(false), QVariant(QString("off"))};
+    const auto set = [&](const QString& key, const std::optional<QVariant>& value) {
+        if (!value)
+            defaults.remove(key);
+        else if (value->typeId() == QMetaType::Bool)
+            defaults.setBool(key, value->toBool());
+        else
+            defaults.setString(key, value->toString());
     };
+    const auto readsOn = [](const std::optional<QVariant>& value) { return !value || value != QVariant(false); };
     int entries = 0;
-    for (const auto& c : cases) {
-        c.set();
-        routed.clear();
-        const qsizetype before = centre->delivered().size();
-        clock = clock.addSecs(60);
-        centre->handleRun(run(inbox, "a.jpg"));
-        clock = clock.addSecs(5);
-        centre->runScheduledDrain();
-        EXPECT_EQ(routed.size(), c.delivered ? 1 : 0) << c.name;
-        EXPECT_EQ(centre->delivered().size() - before, c.delivered ? 1 : 0) << c.name;
-        EXPECT_TRUE(centre->digest().isEmpty()) << c.name;
-        EXPECT_EQ(history().size(), ++entries) << c.name;
+    for (const auto& onRun : stored) {
+        for (const auto& onlyAway : stored) {
+            for (const bool looking : {false, true}) {
+                const std::string name = "run " + (onRun ? onRun->toString().toStdString() : "absent") + ", away "
+                    + (onlyAway ? onlyAway->toString().toStdString() : "absent") + (looking ? ", looked at" : ", away");
+                set(DefaultsKeys::notifyOnWatchRun, onRun);
+                set(DefaultsKeys::notifyOnlyWhenAway, onlyAway);
+                active = looking;
+                const bool wanted = readsOn(onRun) && !(readsOn(onlyAway) && looking);
+                routed.clear();
+                const qsizetype before = centre->delivered().size();
+                clock = clock.addSecs(60);
+                centre->handleRun(run(inbox, "a.jpg"));
+                centre->handleRun(run(inbox, "b.jpg"));
+                clock = clock.addSecs(5);
+                centre->runScheduledDrain();
+                EXPECT_EQ(routed.size(), wanted ? 1 : 0) << name;
+                EXPECT_EQ(centre->delivered().size() - before, wanted ? 1 : 0) << name;
+                EXPECT_TRUE(centre->digest().isEmpty()) << name;
+                EXPECT_EQ(history().size(), ++entries) << name;
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +27,7 @@
 namespace {
 
 // Stands in for the desktop's notification server; with `fails`, it answers every Notify with an
-// error.
+// error, and with `silent` never answers it at all.
 class FakeNotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -35,6 +36,8 @@ public:
     QStringList summaries;
     QStringList bodies;
     bool fails = false;
+    bool silent = false;
+    QList<QDBusMessage> unanswered;
 
 public slots:
     QStringList GetCapabilities() { return {"actions", "body-markup"}; }
@@ -45,6 +48,10 @@ public slots:
         bodies.append(body);
         if (fails)
             sendErrorReply(QDBusError::Failed, "no notifications today");
+        if (silent) {
+            setDelayedReply(true);
+            unanswered.append(message());
+        }
         return uint(summaries.size());
     }
 };
@@ -168,6 +175,31 @@ TEST_F(WatchQuitTest, SigtermSoonAfterARunStillNotifiesAndRecordsTheHistory)
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].files, 1);
     EXPECT_EQ(history[0].destination, "Small");
+}
+
+// A notification server that takes each Notify call and never answers it: nothing waits on it.
+// The watched folder goes on while the call hangs, every run is in the history, and SIGTERM ends
+// the program at once (the way out gives the notifications at most a second).
+TEST_F(WatchQuitTest, ANotificationServerThatNeverAnswersHoldsNothingUp)
+{
+    notifications.silent = true;
+    launch();
+    copyPicture("photo.jpg", 5);
+    ASSERT_TRUE(waitFor([&] { return outputs().size() == 1; }, 60000));
+    ASSERT_TRUE(waitFor([&] { return notifications.summaries.size() == 1; }, 30000)) << "never notified";
+    copyPicture("second.jpg", 6);
+    ASSERT_TRUE(waitFor([&] { return outputs().size() == 2; }, 60000)) << "the run stopped behind the call";
+    ASSERT_TRUE(waitFor([&] { return notifications.summaries.size() == 2; }, 30000));
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(tessary.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return tessary.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_LT(ending.elapsed(), 10000);
+    EXPECT_EQ(tessary.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tessary.exitCode(), 0);
+    EXPECT_TRUE(notifications.unanswered.size() == 2);
+    FileDefaultsStore preferences(preferencesPath());
+    EXPECT_EQ(SessionHistory::total(SessionHistory::Store::load(preferences)).files, 2);
 }
 
 // Ended by SIGTERM with three pictures in hand and a notification server that answers with errors:
