@@ -144,6 +144,40 @@ TEST_F(OpenPictureLiveTest, TheStageOfAGoodPictureShowsNoOtherFilesFailureBlock)
     EXPECT_LT(find(*window, dangerRed).count, 20) << "the broken file's block stayed over the next picture";
 }
 
+// A picture too wide for WebP in the list, with a good one: a real click on its red mark opens the
+// mark's panel, which says the failure's reason and its remedy in full, wrapped onto several
+// lines, as the stage's block does (not the one line "It couldn't be compressed.").
+TEST_F(OpenPictureLiveTest, AFailedRowsMarkOpensAPanelWithTheReasonAndItsRemedy)
+{
+    if (const QString failure = desktop.start(QSize(1600, 1000)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    const QByteArray recipe = R"({"format": "webp", "maxLongEdge": 0})";
+    desktop.setPreferences(QStringLiteral(R"({"layout": "list", "startingPreset": "last", "lastRecipe": {"$data": "%1"}})")
+                               .arg(QString::fromLatin1(recipe.toBase64()))
+                               .toUtf8());
+    QStringList files = photographs(1);
+    QImage wide(17000, 4, QImage::Format_RGB32);
+    wide.fill(QColor(90, 140, 60));
+    files.append(PictureFixtures::write(desktop.pictures() + QStringLiteral("/panorama.png"), PictureFixtures::png(wide)));
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + files);
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(window);
+
+    // The one red thing of the list: the failed row's mark.
+    const Found mark = find(*window, dangerRed, 30);
+    ASSERT_GT(mark.count, 0) << "no failed mark in the list";
+    // (Found in the framed window's own coordinates.)
+    const QRect panel = popUp(window->frame.topLeft() + mark.at, 200);
+    ASSERT_FALSE(panel.isEmpty()) << "the mark's panel never opened";
+    const QImage shown = grab(panel, QStringLiteral("failed-panel"));
+    ASSERT_FALSE(shown.isNull());
+    // 236 wide with its edge; the reason and remedy take four lines at this size, where the one
+    // sentence of old took one (12 + 18 + 12).
+    EXPECT_GE(panel.width(), 236);
+    EXPECT_GE(panel.height(), 12 + 4 * 17 + 12) << "the panel holds one line: the reason is not in it";
+}
+
 // A click on the first row's thumbnail (at `thumbnail`) opens its crop: true once the menu bar has
 // its Crop menu.
 bool OpenPictureLiveTest::openCrop(const LiveDesktop::Frame& window, QPoint thumbnail)
