@@ -112,28 +112,50 @@ void storeInHand(QVariantMap& record, const QVariantMap& inHand)
         record.insert(ledgerInHandKey, inHand);
 }
 
+// One source's entry among the files in hand, as stored, to be changed and put back with its
+// folder's record.
+struct InHandEntry {
+    QVariantMap all;
+    QString folder;
+    QString path;
+    QVariantMap record;
+    QVariantMap inHand;
+    QVariantMap file;
+
+    InHandEntry(const DefaultsStore& defaults, const QUuid& folderID, const QString& source)
+        : all(storedLedger(defaults))
+        , folder(WatchFolder::idText(folderID))
+        , path(source)
+        , record(all.value(folder).toMap())
+        , inHand(record.value(ledgerInHandKey).toMap())
+        , file(inHand.value(path).toMap())
+    {
+    }
+
+    void store(DefaultsStore& defaults)
+    {
+        inHand.insert(path, file);
+        record.insert(ledgerInHandKey, inHand);
+        storeLedgerRecord(defaults, all, folder, record);
+    }
+};
+
 }
 
 bool WatchRunLedger::count(const WatchRecords::Run& run, const QString& signature, const QString& destination,
     const QDateTime& at)
 {
     QMutexLocker guard(&WatchWatermarks::storeLock());
-    const QVariantMap all = storedLedger(*m_defaults);
-    const QString folder = WatchFolder::idText(run.folderID);
-    QVariantMap record = all.value(folder).toMap();
-    QVariantMap inHand = record.value(ledgerInHandKey).toMap();
-    QVariantMap file = inHand.value(run.source).toMap();
-    QStringList outputs = countedOutputs(file, signature);
+    InHandEntry entry(*m_defaults, run.folderID, run.source);
+    QStringList outputs = countedOutputs(entry.file, signature);
     if (outputs.contains(run.output))
         return false;
     outputs.append(run.output);
-    file.insert(ledgerSignatureKey, signature);
-    file.insert(ledgerOutputsKey, outputs);
-    file.remove(ledgerMovingKey);
-    inHand.insert(run.source, file);
-    record.insert(ledgerInHandKey, inHand);
-    addToTotals(record, run.originalBytes, run.outputBytes, destination, at);
-    storeLedgerRecord(*m_defaults, all, folder, record);
+    entry.file.insert(ledgerSignatureKey, signature);
+    entry.file.insert(ledgerOutputsKey, outputs);
+    entry.file.remove(ledgerMovingKey);
+    addToTotals(entry.record, run.originalBytes, run.outputBytes, destination, at);
+    entry.store(*m_defaults);
     return true;
 }
 
@@ -141,38 +163,25 @@ void WatchRunLedger::expectMove(const WatchRecords::Run& run, const QString& sig
     const QDateTime& at)
 {
     QMutexLocker guard(&WatchWatermarks::storeLock());
-    const QVariantMap all = storedLedger(*m_defaults);
-    const QString folder = WatchFolder::idText(run.folderID);
-    QVariantMap record = all.value(folder).toMap();
-    QVariantMap inHand = record.value(ledgerInHandKey).toMap();
-    QVariantMap file = inHand.value(run.source).toMap();
-    const QStringList outputs = countedOutputs(file, signature);
+    InHandEntry entry(*m_defaults, run.folderID, run.source);
+    const QStringList outputs = countedOutputs(entry.file, signature);
     if (outputs.contains(run.output))
         return;
-    file.insert(ledgerSignatureKey, signature);
-    file.insert(ledgerOutputsKey, outputs);
-    file.insert(ledgerMovingKey, QVariantMap{{ledgerOutputKey, run.output},
+    entry.file.insert(ledgerSignatureKey, signature);
+    entry.file.insert(ledgerOutputsKey, outputs);
+    entry.file.insert(ledgerMovingKey, QVariantMap{{ledgerOutputKey, run.output},
         {ledgerOriginalKey, std::max<qint64>(0, run.originalBytes)},
         {ledgerResultKey, std::max<qint64>(0, run.outputBytes)}, {ledgerDestinationKey, destination},
         {ledgerAtKey, at.isValid() ? at.toMSecsSinceEpoch() : qint64(0)}});
-    inHand.insert(run.source, file);
-    record.insert(ledgerInHandKey, inHand);
-    storeLedgerRecord(*m_defaults, all, folder, record);
+    entry.store(*m_defaults);
 }
 
 void WatchRunLedger::dropMove(const QUuid& folder, const QString& path)
 {
     QMutexLocker guard(&WatchWatermarks::storeLock());
-    const QVariantMap all = storedLedger(*m_defaults);
-    const QString id = WatchFolder::idText(folder);
-    QVariantMap record = all.value(id).toMap();
-    QVariantMap inHand = record.value(ledgerInHandKey).toMap();
-    QVariantMap file = inHand.value(path).toMap();
-    if (!file.remove(ledgerMovingKey))
-        return;
-    inHand.insert(path, file);
-    record.insert(ledgerInHandKey, inHand);
-    storeLedgerRecord(*m_defaults, all, id, record);
+    InHandEntry entry(*m_defaults, folder, path);
+    if (entry.file.remove(ledgerMovingKey))
+        entry.store(*m_defaults);
 }
 
 int WatchRunLedger::settleMoves()
