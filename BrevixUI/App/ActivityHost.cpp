@@ -178,6 +178,26 @@ void ActivityHost::fitScroll()
     const QRect area = workArea();
     const int tallest = area.isEmpty() ? wanted.height() : area.height() - edge.top() - edge.bottom();
     m_scroll->setFixedSize(wanted.width(), std::max(1, std::min(wanted.height(), tallest)));
+    if (m_tray && m_panel && m_panel->isVisible())
+        resizeBesideAnchor();
+}
+
+void ActivityHost::resizeBesideAnchor()
+{
+    // Left to its layout, the popup would take its new size where it stands and be moved after:
+    // two requests to the window system, between which a popup above a tray at the foot of the
+    // screen reaches down past the icon. The new size and its place go in one request instead;
+    // the layout then finds the size it wants already there.
+    QLayout* layout = m_panel->layout();
+    layout->invalidate();
+    const QSize size = layout->totalSizeHint();
+    const QSize now = m_panel->size();
+    if (size == now)
+        return;
+    m_panel->setMinimumSize(size.boundedTo(now));
+    m_panel->setMaximumSize(size.expandedTo(now));
+    m_panel->setGeometry(QRect(besideIcon(m_anchor, size, workArea()), size));
+    m_panel->setFixedSize(size);
 }
 
 void ActivityHost::placeBesideAnchor()

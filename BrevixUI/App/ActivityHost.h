@@ -73,6 +73,8 @@ private:
     QRect workArea() const;
     // The scroll area round the content at the content's size, no taller than the work area.
     void fitScroll();
+    // The open popup at its layout's new size, beside its icon, in one step.
+    void resizeBesideAnchor();
 
     std::function<void()> m_openMainWindow;
     std::function<void()> m_quit;
