@@ -83,11 +83,19 @@ void AppModelPreview::stepPreview(int by)
         return;
     }
     const qsizetype n = shown.size();
-    const int next = shown[((i + by) % n + n) % n].id;
+    const auto at = [&](qsizetype steps) -> const BatchItem& { return shown[((i + by * steps) % n + n) % n]; };
     if (model().croppingItemID()) {
-        model().setCroppingItemID(next);
+        // The crop stays open: it steps over the pictures it cannot crop (an unreadable one shows
+        // its failure when opened, not here) to the next it can, and stays put when there is none.
+        for (qsizetype steps = 1; steps < n; ++steps) {
+            if (AppModelFraming::canCrop(at(steps))) {
+                model().setCroppingItemID(at(steps).id);
+                return;
+            }
+        }
         return;
     }
+    const int next = at(1).id;
     // Zoom, segment and compare stay as they are from picture to picture.
     model().setPreviewItemID(next);
     if (m_previewComparing)

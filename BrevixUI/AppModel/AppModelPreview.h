@@ -29,7 +29,7 @@ public:
     // Leaves the preview: no picture, fitted, no compare, split view.
     void closePreview();
     // The neighbouring shown picture, wrapping round (+1 next, -1 previous); in a crop session the
-    // session moves instead.
+    // session moves instead, to the nearest picture that way it can crop (over unreadable ones).
     void stepPreview(int by);
     // Some picture has a result that is not its original.
     bool canCompareBeforeAfter() const;

@@ -297,7 +297,6 @@ TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToAC
     const Case cases[] = {
         {"its crop", [&] { model->framing().openCrop(4); }},
         {"an open crop moved to it", [&] { model->framing().openCrop(1); model->preview().openPicture(4); }},
-        {"an open crop stepped onto it", [&] { model->framing().openCrop(3); model->preview().stepPreview(1); }},
         {"Return on its tile", [&] {
              model->selecting().setKeyboardPicture(4);
              model->selecting().setShowsKeyboardCursor(true);
@@ -319,6 +318,33 @@ TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToAC
     // Its block's actions act on that picture, not on the first failed one.
     model->saving().performTroubleAction(Trouble::Action::showInFinder);
     EXPECT_EQ(reveal->calls, QList<QStringList>{{QStringLiteral("/pictures/dog-4.jpg")}});
+}
+
+// Stepping with the crop open keeps the crop: an unreadable picture is stepped over (both ways,
+// round the ends), and with no other picture to crop the step stays where it is.
+TEST_F(AppModelPreviewTest, SteppingTheCropGoesOverPicturesItCannotCrop)
+{
+    QList<BatchItem> items = model->snapshot().items;
+    items[1].status = ItemStatus::failed(QStringLiteral("Not a picture"));
+    items[3].status = ItemStatus::failed(QStringLiteral("Not a picture"));
+    model->setSnapshot(snapshotOf(items));
+    struct Case
+    {
+        int from, by, to;
+    };
+    for (const Case& c : {Case{3, +1, 5}, Case{5, -1, 3}, Case{1, +1, 3}, Case{3, -1, 1}, Case{5, +1, 1}, Case{1, -1, 5}}) {
+        SCOPED_TRACE(QStringLiteral("from %1 by %2").arg(c.from).arg(c.by).toStdString());
+        model->framing().openCrop(c.from);
+        model->preview().stepPreview(c.by);
+        EXPECT_EQ(model->croppingItemID(), c.to);
+        EXPECT_EQ(model->previewItemID(), std::nullopt);
+    }
+    for (const int unreadable : {0, 4}) // the third is the one left
+        items[unreadable].status = ItemStatus::failed(QStringLiteral("Not a picture"));
+    model->setSnapshot(snapshotOf(items));
+    model->framing().openCrop(3);
+    model->preview().stepPreview(+1);
+    EXPECT_EQ(model->croppingItemID(), 3);
 }
 
 TEST_F(AppModelPreviewTest, APictureFoundUnreadableBeforeItsTurnIsNeverCropped)
