@@ -74,10 +74,17 @@ void KeyboardHome::focusIn(QWidget* widget, Qt::FocusReason reason)
         return;
     switch (reason) {
     case Qt::ActiveWindowFocusReason: {
-        // The window is active again: after a panel or alert, after a drop, or when Qt picked a
-        // widget the user never chose, the keyboard goes home; else it stays where it was.
-        const bool home = m_modalShown || m_pending || widget != m_beforeDeactivation;
+        // The window is active again. Another window of ours closed (Settings, History): the keys
+        // go back to where they were, also when Qt picked another widget meanwhile. After a panel
+        // or alert, after a drop, or when what had the keys has gone, they go home.
+        const bool afterModal = m_modalShown || m_pending;
         m_modalShown = false;
+        QWidget* before = m_beforeDeactivation;
+        if (!afterModal && before && widget != before && inWindow(before) && before->isVisible() && before->isEnabled()) {
+            before->setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        }
+        const bool home = afterModal || widget != before;
         if (home && !inBatchView(widget))
             returnToBatchSoon(); // the batch may still be on its way (files handed over at start)
         break;

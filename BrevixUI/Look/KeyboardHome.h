@@ -1,9 +1,10 @@
 // Where the keyboard goes in a window that shows the batch (the main window): one small rule the
 // window consults, so that no view takes the keyboard for itself. The view the window names is the
 // keyboard's home (the open picture's stage, else the grid or the list; the "batch view" below):
-//  - when the window becomes active again after a modal panel or alert of the application was
-//    shown, or when Qt's activation hands the keyboard to a widget other than the one that had
-//    it (Qt's pick is the first Tab stop: the search field), the home takes it;
+//  - when the window becomes active again after another window of the application closed
+//    (Settings, History), the keyboard goes back to the widget that had it, whatever Qt's
+//    activation picked (its pick is the first Tab stop: the search field), or home when that
+//    widget has gone; after a modal panel or alert of the application, the home takes it;
 //  - when the widget with the keyboard is hidden, deleted or disabled, Qt hands the keyboard to
 //    the next Tab stop (a row's tick box, with its ring); the home takes it instead. Tab and
 //    Backtab still move the keyboard along the chain;

@@ -5,6 +5,7 @@
 
 #include "support/widgets/KeyboardFocus.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -92,6 +93,29 @@ TEST_F(KeyboardHomeTest, AReturnAskedBeforeTheBatchIsThereWaitsForIt)
     EXPECT_TRUE(other->hasFocus());
     home->batchViewChanged(true); // a picture's stage closed
     EXPECT_TRUE(batch->hasFocus());
+}
+
+// Another window of ours closes: the keys go back to what had them, not to what Qt's activation
+// picks (the first Tab stop when the window lost its own pick meanwhile); when that is gone, home.
+TEST_F(KeyboardHomeTest, AnotherWindowClosingGivesTheKeysBackToWhereTheyWere)
+{
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(other->hasFocus());
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "still there");
+        QWidget settings;
+        settings.show();
+        settings.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+        // Qt's own pick while the window waits: the field (a widget the user never chose).
+        field->setFocus(Qt::OtherFocusReason);
+        if (gone)
+            other->hide();
+        settings.close();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::focusWidget(), gone ? batch : static_cast<QWidget*>(other));
+    }
 }
 
 }
