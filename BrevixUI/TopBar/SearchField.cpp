@@ -191,6 +191,10 @@ void SearchField::paintEvent(QPaintEvent*)
     if (m_searchAmount > 0)
         ControlPaint::strokeInside(painter, m_plan.ring(), SearchFieldPlan::ringRadius, SearchFieldPlan::ringWidth,
                                    SearchFieldPlan::ringColor(colors, m_searchAmount));
+    // The keys are in the field (Tab, Ctrl+F or a click put them there): the design's ring
+    // along its edge, as every control shows where the keyboard is.
+    if (m_focused)
+        ControlPaint::focusRing(painter, field, SearchFieldPlan::radius, colors.accent());
     const double side = symbolSide();
     SymbolImage::paint(painter, QStringLiteral("magnifyingglass"), m_plan.magnifier(side), Tokens::FontWeight::medium,
                        colors(QStringLiteral("text3")));
@@ -275,6 +279,7 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event)
         if (focused != m_focused) {
             m_focused = focused;
             m_model.setSearchFocused(focused);
+            update();
         }
         break;
     }

@@ -130,6 +130,28 @@ TEST_F(SearchFieldTest, AFocusRequestFocusesOnlyAFieldThatHadPicturesAndIsNotKep
     EXPECT_TRUE(model->searchFocused());
 }
 
+// With the keys in it the field shows the focus ring along its edge (its left end, beside the
+// magnifier), and none without them.
+TEST_F(SearchFieldTest, TheFieldWithTheKeysShowsTheFocusRing)
+{
+    open({item(1, "cat.png")});
+    const auto ringed = [&] {
+        const QImage drawn = field->grab().toImage();
+        const QColor accent = DesignEnvironment::values(field).colors().accent();
+        int hits = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < 6; ++x)
+                hits += drawn.pixelColor(x + int(SearchFieldPlan::ringMargin), y).rgb() == accent.rgb();
+        return hits > 8;
+    };
+    ASSERT_TRUE(focusText());
+    settle();
+    EXPECT_TRUE(ringed());
+    field->editor()->clearFocus();
+    settle();
+    EXPECT_FALSE(ringed());
+}
+
 TEST_F(SearchFieldTest, EmptyingTheBatchClearsTheTextAndTheFilterAndDimsTheField)
 {
     open({item(1, "cat.png"), item(2, "dog.png")});
