@@ -17,6 +17,8 @@
 //                                     returns, prints "STATUS RESULT" and serves the drop's data
 //                                     no longer, as a short-lived script or a closing app does
 //   live_helper keys ID COMBO...      activates window ID and types each combo ("ctrl+s") by XTest
+//   live_helper keysto ID COMBO...    waits until window ID has the keyboard without asking for
+//                                     it (as after another window closed) and types the combos
 //   live_helper lastmenu ID           activates window ID, finds the last title of its menu bar in
 //                                     the pixels the X server holds (the menus have no mnemonics
 //                                     and the style has no Alt navigation), clicks it by XTest,
@@ -31,6 +33,8 @@
 //   live_helper titles                prints the title of every client window, one a line
 //   live_helper click X Y             clicks the first button at the root point X,Y by XTest and
 //                                     waits until the click has gone through to the window
+//   live_helper clickinpopup X Y      clicks at root X,Y inside a pop-up that holds the pointer
+//                                     while it is open (a pop-over), once the server has taken it
 //   live_helper pixel X Y             prints "R G B", the colour the X server holds at root X,Y
 //   live_helper grab X Y W H FILE     writes the root area X,Y W x H, as the X server holds it, to
 //                                     the PNG file FILE
@@ -270,6 +274,8 @@ int waitForWindow(Display* display, const std::string& title, bool inside)
 // ---- Keys ----
 
 // Asks the window manager to activate `window` and waits until it has the keyboard focus.
+int awaitKeyboard(Display* display, Window window);
+
 int activate(Display* display, Window window)
 {
     const Window root = DefaultRootWindow(display);
@@ -293,6 +299,14 @@ int activate(Display* display, Window window)
     if (!activated)
         return fail("the window was not activated");
     // Keyboard focus follows activation through the window manager; wait for it too.
+    return awaitKeyboard(display, window);
+}
+
+// Waits until window ID (or a window inside it) has the X server's keyboard focus.
+int awaitKeyboard(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, window, FocusChangeMask | PropertyChangeMask);
     const auto focused = awaitRoot<bool>(display, [&]() -> std::optional<bool> {
         Window focus = None;
         int revert = 0;
@@ -345,9 +359,9 @@ int pressCombo(Display* display, const std::string& combo)
     return 0;
 }
 
-int typeKeys(Display* display, Window window, const std::vector<std::string>& combos)
+int typeKeys(Display* display, Window window, const std::vector<std::string>& combos, bool activating = true)
 {
-    if (const int status = activate(display, window))
+    if (const int status = activating ? activate(display, window) : awaitKeyboard(display, window))
         return status;
     for (const std::string& combo : combos) {
         if (const int status = pressCombo(display, combo))
@@ -698,6 +712,17 @@ int clickAt(Display* display, int x, int y)
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
     return awaitClickThrough(display);
+}
+
+// Clicks at root X,Y inside a pop-up that holds the pointer while it is open (a pop-over): the
+// click is through once the server has taken it, since the hold outlasts it.
+int clickInPopup(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    return 0;
 }
 
 // Moves the pointer to root X,Y by XTest and waits until the server has it there.
@@ -1190,7 +1215,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
-                    "lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
+                    "keysto ID COMBO... | clickinpopup X Y | lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | client ID | popup X Y MINWIDTH | grab X Y W H FILE | clickonchange WX WY X Y | "
                     "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID [state] | shown ID | other TITLE | tray | trayclick BUTTON");
     Display* display = XOpenDisplay(nullptr);
@@ -1210,6 +1235,9 @@ int main(int argc, char** argv)
     } else if (command == "keys" && argc >= 4) {
         std::vector<std::string> combos(argv + 3, argv + argc);
         status = typeKeys(display, Window(std::strtoul(argv[2], nullptr, 0)), combos);
+    } else if (command == "keysto" && argc >= 4) {
+        std::vector<std::string> combos(argv + 3, argv + argc);
+        status = typeKeys(display, Window(std::strtoul(argv[2], nullptr, 0)), combos, false);
     } else if (command == "lastmenu" && argc == 3) {
         // Up on a menu with no current item goes to its last item.
         status = chooseMenuItem(display, Window(std::strtoul(argv[2], nullptr, 0)), -1, {"Up", "Return"});
@@ -1222,6 +1250,8 @@ int main(int argc, char** argv)
         for (const unsigned long window : cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
             std::printf("%s\n", titleOf(display, window).c_str());
         status = 0;
+    } else if (command == "clickinpopup" && argc == 4) {
+        status = clickInPopup(display, std::atoi(argv[2]), std::atoi(argv[3]));
     } else if (command == "click" && argc == 4) {
         status = clickAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
     } else if (command == "colours" && argc == 7) {

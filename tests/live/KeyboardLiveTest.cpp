@@ -490,4 +490,85 @@ TEST_F(KeyboardLiveTest, AMenuClosedWithEscapeOverTheSplitPreviewTakesThatEscape
     EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("photo-2.jpg")));
 }
 
+// The menu bar from the keys alone: F10 opens the first menu, Alt and a title's letter open that
+// title's, a lone Alt then Down the first; Escape closes each, leaving no menu open.
+TEST_F(KeyboardLiveTest, F10AndTheAltLettersOpenTheMenusAndEscapeClosesThem)
+{
+    const std::optional<LiveDesktop::Frame> window =
+        start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + pictures());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
+    const std::optional<LiveDesktop::Frame> placed = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(placed);
+    // A menu is open when a pop-up as wide as one hangs under the menu bar at `left` (tips are
+    // narrower and lower).
+    const auto menuAt = [&](int left) {
+        for (const QString& line : desktop.helper({QStringLiteral("popups")}).out.split(QLatin1Char('\n'))) {
+            const QStringList f = line.split(QLatin1Char(' '));
+            if (f.size() == 5 && f[3].toInt() >= 200 && std::abs(f[1].toInt() - left) <= 15
+                && f[2].toInt() < placed->frame.top() + 80)
+                return true;
+        }
+        return false;
+    };
+    const auto noMenu = [&] {
+        for (const QString& line : desktop.helper({QStringLiteral("popups")}).out.split(QLatin1Char('\n')))
+            if (const QStringList f = line.split(QLatin1Char(' ')); f.size() == 5 && f[3].toInt() >= 200)
+                return false;
+        return true;
+    };
+    // File's menu opens under its title at the window's left, Edit's about 35 further on.
+    const int file = placed->frame.left();
+    struct Case
+    {
+        const char* name;
+        QStringList keys;
+        int left;
+    };
+    const Case cases[] = {
+        {"F10", {QStringLiteral("F10")}, file + 7},
+        {"Alt+F", {QStringLiteral("alt+f")}, file + 7},
+        {"Alt+E", {QStringLiteral("alt+e")}, file + 42},
+        {"a lone Alt, then Down", {QStringLiteral("alt"), QStringLiteral("Down")}, file + 7},
+        {"a lone Alt, Right, Down", {QStringLiteral("alt"), QStringLiteral("Right"), QStringLiteral("Down")}, file + 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(type(placed->window, c.keys));
+        EXPECT_TRUE(waitFor([&] { return menuAt(c.left); }, 10000))
+            << "no menu opened; pop-ups: " << desktop.helper({QStringLiteral("popups")}).out.toStdString();
+        ASSERT_TRUE(type(placed->window, {QStringLiteral("Escape")}));
+        EXPECT_TRUE(waitFor(noMenu, 10000)) << "Escape left a menu open";
+    }
+    // The keys are the batch's again: an arrow moves the grid's cursor, Space shows it.
+    ASSERT_TRUE(type(placed->window, {QStringLiteral("Right")}));
+    EXPECT_TRUE(quickLookShows(placed->window, QStringLiteral("focus-1.jpg")));
+}
+
+// Settings opened from the keys and closed with Ctrl+W: the keys the user types next, without
+// a click, go where they were before (the grid), not into the search field.
+TEST_F(KeyboardLiveTest, AfterSettingsClosesWithCtrlWTheLettersTypedMissTheSearchField)
+{
+    std::optional<LiveDesktop::Frame> window;
+    ASSERT_TRUE(cropTheFirstOfSixInTheGrid(window));
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Escape")})); // the crop closes, the grid has the keys
+    const QImage before = topStrip(*window, QStringLiteral("before"));
+    ASSERT_FALSE(before.isNull()) << "the top strip never held still";
+    ASSERT_TRUE(type(window->window, {QStringLiteral("ctrl+comma")}));
+    const std::optional<LiveDesktop::Frame> settings = desktop.window(QStringLiteral("Settings \u2014 Tessary"));
+    ASSERT_TRUE(settings) << "Settings never came up";
+    ASSERT_TRUE(type(settings->window, {QStringLiteral("ctrl+w")}));
+    ASSERT_EQ(desktop.helper({QStringLiteral("gone"), settings->window}).status, 0) << "Ctrl+W left Settings open";
+    // Typed as soon as the window manager gives the main window the keyboard back, unasked.
+    const LiveDesktop::Answer typed = desktop.helper(
+        {QStringLiteral("keysto"), window->window, QStringLiteral("q"), QStringLiteral("z"), QStringLiteral("x")});
+    ASSERT_EQ(typed.status, 0) << typed.err.toStdString();
+    EXPECT_EQ(topStrip(*window, QStringLiteral("after")), before)
+        << "the letters reached the top strip (see " << desktop.path(QStringLiteral("after.png")).toStdString() << ")";
+    // And the grid has them: Right, then Space shows the picture the cursor reached.
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
+    EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("photo-2.jpg")));
+}
+
 }

@@ -2,6 +2,7 @@
 // keys typed by XTest, what the stage shows read back from the X server's pixels, the crop bar's
 // pop-ups read back as the windows the server maps.
 
+#include "LiveColours.h"
 #include "LiveDesktop.h"
 #include "LivePhotos.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 // The failure block's dot: the "danger" colour of the dark palette.
 const QString dangerRed = QStringLiteral("ff453a");
-// The crop bar's Apply: the confirm green it is filled with.
-const QColor confirmGreen(52, 199, 89);
 
 class OpenPictureLiveTest : public ::testing::Test
 {
@@ -214,7 +213,7 @@ std::optional<QPoint> OpenPictureLiveTest::applyButton(const LiveDesktop::Frame&
             long sumX = 0, sumY = 0, count = 0;
             for (int y = 0; y < strip.height(); ++y)
                 for (int x = 0; x < strip.width(); ++x)
-                    if (LivePhotos::shows(strip.pixelColor(x, y), confirmGreen)) {
+                    if (LivePhotos::shows(strip.pixelColor(x, y), LiveColours::confirmGreen)) {
                         sumX += x;
                         sumY += y;
                         ++count;
@@ -311,6 +310,86 @@ TEST_F(OpenPictureLiveTest, AClickOnTheCropBarAsItFadesInReachesItsControl)
     EXPECT_TRUE(waitFor(panelShows, 10000))
         << "the click made as the bar came in (Apply then " << quick.readAll().trimmed().toStdString()
         << ") never reached the turn control";
+    ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
+}
+
+// The straighten knob clicked at level, then Right pressed three times after a pause, as a user
+// does: the click leaves the angle level (it gives the knob the keys), and the three steps stay,
+// also after the key run has ended and the angle has come back from the model.
+TEST_F(OpenPictureLiveTest, AKeyRunAfterAClickOnTheStraightenKnobKeepsEveryStep)
+{
+    const std::optional<LiveDesktop::Frame> window = startInTheList(QSize(1600, 1000), [this] { return photographs(3); });
+    ASSERT_TRUE(window);
+    const Found thumbnail = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
+    ASSERT_GT(thumbnail.count, 0) << "the first photograph's row never showed";
+    ASSERT_TRUE(openCrop(*window, thumbnail.at));
+    const std::optional<QPoint> apply = applyButton(*window);
+    ASSERT_TRUE(apply) << "no crop bar along the window's foot";
+    const QRect panel = popUp(*apply - QPoint(136, 0), 200);
+    ASSERT_TRUE(panel.isValid()) << "the turn panel never opened";
+
+    // The panel as it rests; the knob is the white disc on the straighten row (its lower half).
+    const auto steady = [&](const QString& name) {
+        QImage previous = grab(panel, name), now;
+        waitFor([&] { now = grab(panel, name); const bool same = now == previous; previous = now; return same; }, 10000);
+        return now;
+    };
+    const QImage level = steady(QStringLiteral("level"));
+    long sumX = 0, sumY = 0, count = 0;
+    for (int y = level.height() / 2; y < level.height(); ++y)
+        for (int x = 0; x < level.width(); ++x)
+            if (level.pixelColor(x, y) == QColor(Qt::white)) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+    ASSERT_GT(count, 50) << "no knob on the straighten row";
+    // The readout: the row's last 60 points.
+    const auto readout = [&](const QImage& image) {
+        return image.copy(image.width() - 60, int(sumY / count) - 10, 48, 20);
+    };
+    const QPoint knob = panel.topLeft() + QPoint(int(sumX / count), int(sumY / count));
+    ASSERT_EQ(desktop.helper({QStringLiteral("clickinpopup"), QString::number(knob.x()), QString::number(knob.y())}).status, 0);
+    EXPECT_EQ(readout(steady(QStringLiteral("clicked"))), readout(level)) << "the click moved the angle off level";
+
+    ASSERT_TRUE(type(*window, {QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")}));
+    const QImage stepped = steady(QStringLiteral("stepped"));
+    EXPECT_NE(readout(stepped), readout(level)) << "the three steps left the angle level (see "
+                                                << desktop.path(QStringLiteral("stepped.png")).toStdString() << ")";
+    // The key run ends 0.9 s after the last press and the model hands its angle back: the readout
+    // stays as stepped (watched for three seconds).
+    EXPECT_FALSE(waitFor([&] { return readout(grab(panel, QStringLiteral("settled"))) != readout(stepped); }, 3000))
+        << "the angle moved after the key run ended (see " << desktop.path(QStringLiteral("settled.png")).toStdString()
+        << ")";
+    ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
+}
+
+// Stepping on from the crop over a picture that cannot be read keeps the crop open: Right from
+// the first photograph goes over the broken file to the second photograph, still cropping.
+TEST_F(OpenPictureLiveTest, RightInTheCropGoesOverAnUnreadablePictureAndKeepsTheCrop)
+{
+    const std::optional<LiveDesktop::Frame> window = startInTheList(QSize(1600, 1000), [this] {
+        QStringList files = photographs(2);
+        const QString cut = desktop.pictures() + QStringLiteral("/cut-short.jpg");
+        QFile whole(files[0]);
+        if (whole.open(QIODevice::ReadOnly))
+            PictureFixtures::write(cut, whole.read(whole.size() / 3));
+        files.insert(1, cut);
+        return files;
+    });
+    ASSERT_TRUE(window);
+    const Found thumbnail = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
+    ASSERT_GT(thumbnail.count, 0) << "the first photograph's row never showed";
+    ASSERT_TRUE(openCrop(*window, thumbnail.at));
+    const QString cropping = desktop.helper({QStringLiteral("bar"), window->window}).out;
+    ASSERT_GT(find(*window, LivePhotos::hex(LivePhotos::colours[0]), 200000).count, 0)
+        << "the crop stage never showed the first photograph";
+
+    ASSERT_TRUE(type(*window, {QStringLiteral("Right")}));
+    EXPECT_GT(find(*window, LivePhotos::hex(LivePhotos::colours[1]), 200000).count, 0)
+        << "Right never brought the second photograph to the crop stage";
+    EXPECT_EQ(desktop.helper({QStringLiteral("bar"), window->window}).out, cropping) << "the crop closed";
+    EXPECT_LT(find(*window, dangerRed).count, 20) << "a failure block stands over the crop";
     ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
 }
 

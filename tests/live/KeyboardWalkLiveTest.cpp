@@ -1,0 +1,282 @@
+// The whole main window walked by Tab in the real window, as a keyboard user walks it: Tab typed
+// by XTest, the window's frame read back from the X server after every press. The accent is set
+// to pink, whose focus ring ink (#FF65B8 on the dark scheme) the photographs never show: every
+// press must bring a ring where the frame before showed none (no Tab stop that shows nothing);
+// the walk must reach every crop bar control and the rail's preset menu, and come round, within
+// a bound that the number of pictures does not change.
+
+#include "LiveColours.h"
+#include "LiveDesktop.h"
+#include "LivePhotos.h"
+
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+
+// The rail's width at the default text size, its rule included.
+constexpr int railWidth = 301;
+
+class KeyboardWalkLiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString failure = desktop.start(QSize(1600, 1000)); !failure.isEmpty())
+            FAIL() << failure.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (tessary.state() != QProcess::NotRunning) {
+            tessary.kill();
+            tessary.waitForFinished(5000);
+        }
+    }
+
+    // Tessary in `layout` on `count` photographs (the six colours over again), its window once
+    // the run has ended and the window fills the work area.
+    std::optional<LiveDesktop::Frame> start(const QString& layout, int count)
+    {
+        desktop.setPreferences(
+            QStringLiteral(R"({"layout": "%1", %2})").arg(layout, QLatin1String(LiveColours::pinkAccentPreferences)).toUtf8());
+        QStringList files = LivePhotos::write(desktop.pictures(), std::min(count, 6));
+        for (int i = files.size(); i < count; ++i) {
+            const QString copy = desktop.pictures() + QStringLiteral("/more-%1.jpg").arg(i + 1);
+            QFile::copy(files[i % 6], copy);
+            files << copy;
+        }
+        const int runs = desktop.dock().runsEnded();
+        desktop.launch(tessary, QStringList{QStringLiteral("--open")} + files);
+        if (!waitFor([&] { return desktop.runsEnded(runs + 1); }, 120000)) {
+            ADD_FAILURE() << "the window never ended its run: " << tessary.readAllStandardError().toStdString();
+            return std::nullopt;
+        }
+        std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"), true);
+        EXPECT_TRUE(window) << "the window never came up";
+        if (window) {
+            const QStringList rect = desktop.helper({QStringLiteral("client"), window->window}).out.split(QLatin1Char(' '));
+            if (rect.size() == 4)
+                client = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+            // The pointer rests on the title bar, over no control (a hovered control changes its look).
+            desktop.helper({QStringLiteral("pointer"), QString::number(window->frame.center().x()),
+                            QString::number(window->frame.top() + 4)});
+        }
+        return window;
+    }
+
+    // The window as the X server holds it once two reads agree (the client paints on its own time).
+    QImage frame(const QString& name)
+    {
+        const QString file = desktop.path(name + QStringLiteral(".png"));
+        const auto read = [&] {
+            const LiveDesktop::Answer grabbed =
+                desktop.helper({QStringLiteral("grab"), QString::number(client.x()), QString::number(client.y()),
+                                QString::number(client.width()), QString::number(client.height()), file});
+            return grabbed.status == 0 ? QImage(file) : QImage();
+        };
+        QImage previous = read();
+        QImage now;
+        waitFor(
+            [&] {
+                now = read();
+                const bool same = !now.isNull() && now == previous;
+                previous = now;
+                return same;
+            },
+            10000);
+        return now;
+    }
+
+    // Where the focus ring came to show in `after` (window coordinates): the largest connected
+    // patch of ring ink (or of the white it takes over an accent fill) that `before` did not show
+    // there, at least 10 wide and high (ink that only moved, a link's letters or a slider's fill
+    // scrolled along, makes no such patch), with how much ink it has. None when no ring came.
+    struct Ring
+    {
+        QRect box;
+        int ink = 0;
+    };
+    static Ring ring(const QImage& before, const QImage& after)
+    {
+        const int w = after.width(), h = after.height();
+        // The ring's ink, or the white it takes over a control filled with the accent.
+        const auto ink = [](const QImage& image, int x, int y) -> int {
+            if (x >= image.width() || y >= image.height())
+                return 0;
+            const QColor seen = image.pixelColor(x, y);
+            return LivePhotos::shows(seen, LiveColours::pinkRing) ? 1 : LivePhotos::shows(seen, Qt::white) ? 2 : 0;
+        };
+        std::vector<char> fresh(size_t(w) * size_t(h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int now = ink(after, x, y);
+                fresh[size_t(y) * w + x] = now != 0 && now != ink(before, x, y);
+            }
+        Ring best;
+        std::vector<QPoint> stack;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!fresh[size_t(y) * w + x])
+                    continue;
+                Ring patch;
+                fresh[size_t(y) * w + x] = 0;
+                stack.push_back({x, y});
+                while (!stack.empty()) {
+                    const QPoint at = stack.back();
+                    stack.pop_back();
+                    patch.box = patch.box.united(QRect(at, QSize(1, 1)));
+                    ++patch.ink;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = at.x() + dx, ny = at.y() + dy;
+                            if (nx >= 0 && ny >= 0 && nx < w && ny < h && fresh[size_t(ny) * w + nx]) {
+                                fresh[size_t(ny) * w + nx] = 0;
+                                stack.push_back({nx, ny});
+                            }
+                        }
+                }
+                if (patch.box.width() >= 10 && patch.box.height() >= 10 && patch.ink > best.ink)
+                    best = patch;
+            }
+        return best;
+    }
+
+    static bool samePlace(const QRect& a, const QRect& b)
+    {
+        return std::abs(a.left() - b.left()) <= 2 && std::abs(a.top() - b.top()) <= 2
+            && std::abs(a.right() - b.right()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2;
+    }
+
+    // The crop bar's Apply in window coordinates: the middle of its green, along the deck.
+    static std::optional<QPoint> apply(const QImage& image)
+    {
+        long sumX = 0, sumY = 0, count = 0;
+        for (int y = image.height() / 2; y < image.height(); ++y)
+            for (int x = image.width() / 3; x < image.width() - railWidth; ++x)
+                if (LivePhotos::shows(image.pixelColor(x, y), LiveColours::confirmGreen)) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+        return count < 300 ? std::nullopt : std::optional<QPoint>(QPoint(int(sumX / count), int(sumY / count)));
+    }
+
+    struct Walk
+    {
+        QList<Ring> rings;             // after each press
+        std::optional<int> cycle;      // the presses until the ring came back to the first place
+        std::optional<int> railPreset; // the press that reached the rail's preset menu
+        QString failure;
+    };
+
+    // Presses Tab until the ring comes back to where the first press put it (at most `limit`
+    // presses), reading the frame after each.
+    Walk walkByTab(const LiveDesktop::Frame& window, int limit)
+    {
+        Walk walk;
+        QImage before = frame(QStringLiteral("walk-start"));
+        for (int press = 1; press <= limit; ++press) {
+            if (desktop.helper({QStringLiteral("keys"), window.window, QStringLiteral("Tab")}).status != 0) {
+                walk.failure = QStringLiteral("Tab could not be typed");
+                return walk;
+            }
+            const QString name = QStringLiteral("walk-%1").arg(press, 2, 10, QLatin1Char('0'));
+            const QImage after = frame(name);
+            const Ring now = ring(before, after);
+            const QString shown = desktop.path(name + QStringLiteral(".png"));
+            // No ring came: none shows, or it stayed where it was.
+            if (now.ink < 20) {
+                walk.failure = QStringLiteral("press %1 brought no ring anywhere new (%2)").arg(press).arg(shown);
+                return walk;
+            }
+            // The rail's preset menu: the first ring in the rail as wide as the rail's column.
+            if (!walk.railPreset && now.box.left() >= after.width() - railWidth && now.box.width() >= 200)
+                walk.railPreset = press;
+            if (!walk.rings.isEmpty() && samePlace(now.box, walk.rings.first().box)) {
+                walk.cycle = press - 1;
+                return walk;
+            }
+            walk.rings.append(now);
+            before = after;
+        }
+        walk.failure = QStringLiteral("the ring never came back round within %1 presses").arg(limit);
+        return walk;
+    }
+
+    LiveDesktop desktop;
+    QProcess tessary;
+    QRect client;
+};
+
+// With a crop open: the deck's controls, the crop bar's nine in their order along the deck, the
+// filmstrip, the rail down to its foot, the top strip and the crop stage itself, each with a ring.
+TEST_F(KeyboardWalkLiveTest, TabWalksTheWindowWithACropOpenShowingARingAtEveryPress)
+{
+    const std::optional<LiveDesktop::Frame> window = start(QStringLiteral("grid"), 6);
+    ASSERT_TRUE(window);
+    const LiveDesktop::Answer tile = desktop.helper(
+        {QStringLiteral("find"), window->window, LivePhotos::hex(LivePhotos::colours[0]), QStringLiteral("20000")});
+    const QStringList at = tile.out.split(QLatin1Char(' '));
+    ASSERT_EQ(at.size(), 3) << "the first photograph's tile never showed";
+    const QString menus = desktop.helper({QStringLiteral("bar"), window->window}).out;
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, at[0], at[1]}).status, 0);
+    const QString cropping = QString::number(menus.toInt() + 1);
+    ASSERT_TRUE(waitFor([&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == cropping; }, 20000))
+        << "the crop stage never opened";
+    const std::optional<QPoint> green = apply(frame(QStringLiteral("cropping")));
+    ASSERT_TRUE(green) << "no crop bar along the deck";
+
+    const Walk walk = walkByTab(*window, 70);
+    ASSERT_TRUE(walk.failure.isEmpty()) << walk.failure.toStdString();
+    ASSERT_TRUE(walk.cycle);
+    EXPECT_LE(*walk.cycle, 45);
+    // The bar's controls: rings along the deck's row, from Back (about 360 left of Apply) to Apply.
+    QList<int> bar;
+    for (const Ring& seen : walk.rings) {
+        const QPoint middle = seen.box.center();
+        if (std::abs(middle.y() - green->y()) <= 8 && middle.x() >= green->x() - 400 && middle.x() <= green->x() + 8)
+            bar.append(middle.x());
+    }
+    EXPECT_EQ(bar.size(), 9) << "the crop bar's controls reached";
+    EXPECT_TRUE(std::is_sorted(bar.cbegin(), bar.cend())) << "the bar is walked from left to right";
+    if (!bar.isEmpty())
+        EXPECT_LE(std::abs(bar.last() - green->x()), 4) << "the walk along the bar ends on Apply";
+    ASSERT_TRUE(walk.railPreset) << "the walk never reached the rail's preset";
+    EXPECT_LE(*walk.railPreset, 25);
+}
+
+// In the list, the rows are one stop whatever their number: with 300 pictures the walk comes
+// round as soon as with 3, the rail's preset at the same press.
+TEST_F(KeyboardWalkLiveTest, TabWalksTheListOfThreeHundredPicturesAsOfThree)
+{
+    std::optional<Walk> few;
+    for (const int count : {3, 300}) {
+        SCOPED_TRACE(count);
+        if (count != 3) {
+            tessary.kill();
+            tessary.waitForFinished(5000);
+        }
+        const std::optional<LiveDesktop::Frame> window = start(QStringLiteral("list"), count);
+        ASSERT_TRUE(window);
+        const Walk walk = walkByTab(*window, 60);
+        ASSERT_TRUE(walk.failure.isEmpty()) << walk.failure.toStdString();
+        ASSERT_TRUE(walk.cycle && walk.railPreset);
+        EXPECT_LE(*walk.cycle, 40);
+        if (few) {
+            EXPECT_EQ(*walk.cycle, *few->cycle);
+            EXPECT_EQ(*walk.railPreset, *few->railPreset);
+        }
+        few = walk;
+    }
+}
+
+}
