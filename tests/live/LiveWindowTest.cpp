@@ -177,7 +177,7 @@ TEST_F(LiveWindowTest, FilesDroppedFromAnotherProgramAreAddedAsCopiesAndSavedBes
 // A first start (nothing stored but where to save) in the real window: a camera's photo saved
 // under the starting Web keeps the camera, the date and its own profile and drops the place, as
 // Settings' defaults say ("Keep the original profile", "All but location"). Read back through
-// the metadata library and, where it is installed, exiftool.
+// the metadata library and through exiftool.
 TEST_F(LiveWindowTest, AFirstStartSaveKeepsWhatSettingsSays)
 {
     startDesktop();
@@ -217,14 +217,14 @@ TEST_F(LiveWindowTest, AFirstStartSaveKeepsWhatSettingsSays)
     EXPECT_TRUE(properties.value(gpsDictionary).toMap().isEmpty());
     EXPECT_EQ(source->iccProfile(), profile);
 
-    if (const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool")); !exiftool.isEmpty()) {
-        const LiveDesktop::Answer tags = desktop.run(exiftool, {QStringLiteral("-s"), QStringLiteral("-G1"), saved});
-        ASSERT_EQ(tags.status, 0) << tags.err.toStdString();
-        EXPECT_TRUE(tags.out.contains(QStringLiteral("Make                            : Maker"))) << tags.out.toStdString();
-        EXPECT_TRUE(tags.out.contains(QStringLiteral("DateTimeOriginal")));
-        EXPECT_TRUE(tags.out.contains(QStringLiteral("[ICC_Profile]")));
-        EXPECT_FALSE(tags.out.contains(QStringLiteral("GPSLatitude"))) << tags.out.toStdString();
-    }
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    ASSERT_FALSE(exiftool.isEmpty()) << "exiftool is missing: scripts/install-deps installs it";
+    const LiveDesktop::Answer tags = desktop.run(exiftool, {QStringLiteral("-s"), QStringLiteral("-G1"), saved});
+    ASSERT_EQ(tags.status, 0) << tags.err.toStdString();
+    EXPECT_TRUE(tags.out.contains(QStringLiteral("Make                            : Maker"))) << tags.out.toStdString();
+    EXPECT_TRUE(tags.out.contains(QStringLiteral("DateTimeOriginal")));
+    EXPECT_TRUE(tags.out.contains(QStringLiteral("[ICC_Profile]")));
+    EXPECT_FALSE(tags.out.contains(QStringLiteral("GPSLatitude"))) << tags.out.toStdString();
     EXPECT_EQ(terminate(), 0);
 }
 
