@@ -344,14 +344,25 @@ Explanation explanation(const LinePieces& pieces, const Inputs& in, double left,
     }
     Explanation line;
     line.runs = baselineRow(texts, inks, {}, left, top, measure, &bottom);
-    // One line: what does not fit ends in an ellipsis, the second piece first.
-    const double right = left + width;
-    if (line.runs.size() == 2 && line.runs[0].box.right() >= right)
+    const double right = std::min(left + width, in.lineRight.value_or(left + width));
+    const double room = std::max(0.0, right - left);
+    // Too long for one line: the second piece takes a line of its own, its separator standing in
+    // for the break; what still does not fit ends in an ellipsis. While working the line stays
+    // one line (the file's name is cut first).
+    if (line.runs.size() == 2 && line.runs[1].box.right() > right && std::holds_alternative<Working>(in.mode)) {
+        if (line.runs[0].box.right() >= right)
+            line.runs.removeLast();
+        else
+            line.runs[1] = fitted(line.runs[1], right - line.runs[1].box.left(), measure);
+    } else if (line.runs.size() == 2 && line.runs[1].box.right() > right) {
+        QString rest = pieces.second;
+        if (rest.startsWith(QStringLiteral("· ")))
+            rest = rest.mid(2);
         line.runs.removeLast();
-    if (line.runs.size() == 2)
-        line.runs[1] = fitted(line.runs[1], right - line.runs[1].box.left(), measure);
-    else
-        line.runs[0] = fitted(line.runs[0], width, measure);
+        line.runs.append(baselineRow({{rest, font}}, {Ink::dim()}, {}, left, bottom, measure, &bottom).constFirst());
+        line.runs[1] = fitted(line.runs[1], room, measure);
+    }
+    line.runs[0] = fitted(line.runs[0], room, measure);
     line.frame = QRectF(left, top, united(line.runs).right() - left, bottom - top);
     return line;
 }
@@ -401,12 +412,17 @@ FormatTags formatTags(const PictureLine& line, QPointF origin, double percent, c
     return placeTags(line, origin, measure, onMedia);
 }
 
+Padding paddingFor(bool compact)
+{
+    return compact ? Padding{12, 24, 16, 24} : Padding{64, 24, 24, 24};
+}
+
 Plan plan(const Inputs& in, const Plan* earlier)
 {
     Measure measure(in.textScalePercent, earlier);
     Plan p;
     p.textScalePercent = in.textScalePercent;
-    p.padding = in.compact ? Padding{12, 24, 16, 24} : Padding{64, 24, 24, 24};
+    p.padding = paddingFor(in.compact);
     const double left = p.padding.left;
     const double width = std::max(0.0, in.width - p.padding.left - p.padding.right);
     double y = p.padding.top;

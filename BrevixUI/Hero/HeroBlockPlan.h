@@ -108,7 +108,9 @@ struct NumberArea
 
 struct Explanation
 {
-    QList<Run> runs; // the first piece, then the second when it is not empty
+    // The first piece, then the second when it is not empty: beside it, or on a line of its own
+    // under it (without its leading "· ") where the two do not fit side by side.
+    QList<Run> runs;
     QRectF frame;
 
     bool operator==(const Explanation&) const = default;
@@ -164,6 +166,10 @@ struct Inputs
     double textScalePercent = 100;
     QColor onMedia;   // the theme's "onMedia" for the scheme in use
     double width = 480;
+    // Where the line under the number keeps left of (block coordinates): the pictures' edge under
+    // it, so its words stay over the pictures and their scrim. None: the block's width less its
+    // padding.
+    std::optional<double> lineRight;
 
     bool operator==(const Inputs&) const = default;
 };
@@ -182,6 +188,9 @@ struct Plan
 
     bool operator==(const Plan&) const = default;
 };
+
+// The block's padding, full or compact.
+Padding paddingFor(bool compact);
 
 // The block laid out for `inputs`. Given an `earlier` plan (at any width, for any mode), the texts
 // it placed in the same font at the same text size are not measured again: the plan is the same

@@ -122,6 +122,14 @@ void HeroBlockView::setScrimArea(const std::optional<QRegion>& area)
     update();
 }
 
+void HeroBlockView::setLineRight(std::optional<double> right)
+{
+    if (right == m_lineRight)
+        return;
+    m_lineRight = right;
+    changed(true);
+}
+
 QRegion HeroBlockView::scrimCovers() const
 {
     if (!m_scrimArea)
@@ -204,7 +212,7 @@ double HeroBlockView::textScalePercent() const
 HeroBlock::Inputs HeroBlockView::inputs(double width) const
 {
     return {m_mode, m_showsDiagnosis, m_compact, textScalePercent(),
-            DesignEnvironment::values(this).colors()(QStringLiteral("onMedia")), width};
+            DesignEnvironment::values(this).colors()(QStringLiteral("onMedia")), width, m_lineRight};
 }
 
 void HeroBlockView::letPlanGo() const
@@ -229,7 +237,7 @@ const HeroBlock::Plan& HeroBlockView::plan() const
     const double width = this->width();
     const QColor onMedia = DesignEnvironment::values(this).colors()(QStringLiteral("onMedia"));
     if (!m_plan || m_planInputs.width != width || m_planInputs.onMedia != onMedia
-        || m_planInputs.textScalePercent != textScalePercent()) {
+        || m_planInputs.textScalePercent != textScalePercent() || m_planInputs.lineRight != m_lineRight) {
         HeroBlock::Inputs now = inputs(width);
         now.onMedia = onMedia;
         // The plan let go, or the one that no longer fits, lends the new one the texts it measured.

@@ -1,6 +1,7 @@
 #include "BrevixUI/Hero/HeroPhoto.h"
 
 #include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/Hero/HeroBlockPlan.h"
 #include "BrevixUI/Hero/HeroBlockView.h"
 #include "BrevixUI/MainWindow/MainWindowPrefs.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -247,6 +248,21 @@ bool HeroPhoto::compactForRoom() const
     return needed > 0 && height() - m_block->fullHeightForWidth(width()) - footGap < needed;
 }
 
+std::optional<double> HeroPhoto::picturesEndAlongTheLastLine() const
+{
+    // The block's foot is the stage's, so its last line lies just over its bottom padding however
+    // tall it grows, and the pictures along there are the same whatever its height.
+    if (!m_media || m_media->metaObject()->indexOfProperty("pictureArea") < 0)
+        return std::nullopt;
+    const QRegion pictures = m_media->property("pictureArea").value<QRegion>().translated(m_media->pos());
+    const int y = height() - int(HeroBlock::paddingFor(m_block->isCompact()).bottom) - 1;
+    std::optional<double> right;
+    for (const QRect& part : pictures)
+        if (part.top() <= y && part.bottom() >= y)
+            right = std::max(right.value_or(0.0), double(part.right() + 1));
+    return right;
+}
+
 void HeroPhoto::shapeScrim()
 {
     if (!m_media || m_media->metaObject()->indexOfProperty("pictureArea") < 0) {
@@ -259,6 +275,8 @@ void HeroPhoto::shapeScrim()
 
 void HeroPhoto::placeBlock(bool animated)
 {
+    // The pictures' edge first: the full block's height, and so its form, follows from it.
+    m_block->setLineRight(picturesEndAlongTheLastLine());
     if (m_hasInputs)
         m_block->setCompact(m_inputs.compact || compactForRoom());
     const QRect target = blockTarget();

@@ -81,6 +81,8 @@ private:
     void tellMediaTheFootRoom();
     bool compactForRoom() const;
     void shapeScrim();
+    // Where the pictures end along the block's last line, in the block's coordinates.
+    std::optional<double> picturesEndAlongTheLastLine() const;
     void applyOpacity(bool animated);
     void setBlockOpacity(double opacity);
     void retag();

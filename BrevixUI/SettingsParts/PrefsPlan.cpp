@@ -114,12 +114,13 @@ PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool
 }
 
 LabelledControlPlan planLabelledControl(double labelEnd, double labelHeight, double lineHeight,
-                                        std::optional<QSizeF> control, double width, double gap, double belowGap)
+                                        std::optional<QSizeF> control, double width, double gap, double belowGap,
+                                        bool below)
 {
     LabelledControlPlan plan;
     const double controlWidth = control ? std::min(width, control->width()) : 0;
     const double controlHeight = control ? control->height() : 0;
-    plan.controlBelow = control && controlWidth > width - labelEnd - gap;
+    plan.controlBelow = control && (below || controlWidth > width - labelEnd - gap);
     const double line = std::max(lineHeight, labelHeight);
     plan.height = plan.controlBelow ? line + belowGap + controlHeight : std::max(line, controlHeight);
     plan.labelTop = ((plan.controlBelow ? line : plan.height) - labelHeight) / 2;

@@ -107,8 +107,11 @@ struct LabelledControlPlan
     double height = 0;
 };
 
+// `below` puts the control under the label even where it would fit beside it (a line that sits
+// as the others of its section do).
 LabelledControlPlan planLabelledControl(double labelEnd, double labelHeight, double lineHeight,
-                                        std::optional<QSizeF> control, double width, double gap, double belowGap);
+                                        std::optional<QSizeF> control, double width, double gap, double belowGap,
+                                        bool below = false);
 
 // `controlSize` is the size the control asks for; none: the row has no control.
 PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool hasHelp, QSizeF infoSize,

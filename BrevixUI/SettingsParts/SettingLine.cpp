@@ -51,14 +51,31 @@ QSize SettingLine::labelSize() const
     return words ? words->sizeHint().expandedTo(words->minimumSize()) : label->sizeHint();
 }
 
+void SettingLine::alignTogether(const QList<SettingLine*>& lines)
+{
+    for (SettingLine* line : lines)
+        for (SettingLine* other : lines)
+            if (other != line)
+                line->m_alignedWith.append(other);
+}
+
 LabelledControlPlan SettingLine::plan(int width) const
+{
+    bool below = false;
+    for (const QPointer<SettingLine>& other : m_alignedWith)
+        below = below || (other && other->ownPlan(width, false).controlBelow);
+    return ownPlan(width, below);
+}
+
+LabelledControlPlan SettingLine::ownPlan(int width, bool below) const
 {
     const QSize label = labelSize();
     std::optional<QSizeF> control;
     QLayoutItem* item = m_items.value(1);
     if (item && !item->isEmpty())
         control = QSizeF(item->sizeHint());
-    LabelledControlPlan placed = planLabelledControl(label.width(), label.height(), 0, control, width, m_spacing, belowGap);
+    LabelledControlPlan placed =
+        planLabelledControl(label.width(), label.height(), 0, control, width, m_spacing, belowGap, below);
     if (control && (item->expandingDirections() & Qt::Horizontal))
         placed.control.setLeft(placed.controlBelow ? 0 : std::min(placed.control.left(), double(label.width() + m_spacing)));
     return placed;

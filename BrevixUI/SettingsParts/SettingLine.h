@@ -5,6 +5,7 @@
 
 #include <QLayout>
 #include <QList>
+#include <QPointer>
 
 struct LabelledControlPlan;
 
@@ -14,6 +15,8 @@ struct LabelledControlPlan;
 // it. Which of the two is part of the line's height for a width, so a parent that asks the height
 // for the width it gives never squeezes either. The label keeps at least its minimum width (a
 // column shared by several lines); it may still be cut where the line is narrower than its words.
+// Lines aligned together (a section's captions) sit alike: where one must put its control under
+// its label, they all do.
 class SettingLine : public QLayout {
 public:
     static constexpr int belowGap = 6; // between the label and a control under it
@@ -24,6 +27,8 @@ public:
 
     // True while the control stands under the label.
     bool controlBelow() const;
+    // The lines sit alike from now on, each as wide as the others.
+    static void alignTogether(const QList<SettingLine*>& lines);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
@@ -39,8 +44,11 @@ public:
 
 private:
     QSize labelSize() const;
+    // The line's own choice, or under its label wherever another of its group must be.
     LabelledControlPlan plan(int width) const;
+    LabelledControlPlan ownPlan(int width, bool below) const;
 
     QList<QLayoutItem*> m_items; // the label, then the control
     int m_spacing;
+    QList<QPointer<SettingLine>> m_alignedWith;
 };

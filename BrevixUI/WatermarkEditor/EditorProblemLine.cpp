@@ -68,6 +68,9 @@ void EditorProblemLine::setText(const std::optional<QString>& text, bool announc
         return;
     m_text = line;
     followAccessibility();
+    // A sentence of another length takes its own number of lines: the column lays the line out
+    // again, or a longer one would keep the shorter one's height and lose its last lines.
+    updateGeometry();
     update();
     if (m_text && announce)
         NoticeAnnouncer::announce(this, *m_text);

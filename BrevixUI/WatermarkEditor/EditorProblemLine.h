@@ -2,7 +2,8 @@
 // medium, in "dangerInk", 6 below what it follows. The whole sentence is shown, wrapped onto as
 // many lines as the column needs (a file name wider than the column is broken inside), so the
 // reason is never cut off. Without a message it stays one line high (so nothing moves when a
-// problem comes or goes) and is hidden from assistive technology. A new message is announced;
+// problem comes or goes) and is hidden from assistive technology. A new message takes the height
+// of its own lines. A new message is announced;
 // the first one shown and a cleared one are not.
 #pragma once
 

@@ -26,8 +26,8 @@ const QString track = QStringLiteral("controlRest");
 
 // "Shape" or "Centre" in a 58-wide box (growing with the text, as the Colour row's word does),
 // then its choice stretching over the rest of the row; under the caption, the row's whole width,
-// where its words would not fit beside it.
-QWidget* choiceRow(const QString& caption, QWidget* control, DefaultsStore& store, QWidget* parent)
+// where its words would not fit beside it (and then the other row's too: the captions sit alike).
+QWidget* choiceRow(const QString& caption, QWidget* control, DefaultsStore& store, QWidget* parent, SettingLine** line)
 {
     auto* row = new QWidget(parent);
     auto* words = new RailTextLine(caption, {13}, RailTextLine::Ink::text1, store, row);
@@ -37,7 +37,7 @@ QWidget* choiceRow(const QString& caption, QWidget* control, DefaultsStore& stor
     fit();
     TextScale::follow(words, store, fit);
     control->setParent(row);
-    new SettingLine(words, control, captionGap, row);
+    *line = new SettingLine(words, control, captionGap, row);
     return row;
 }
 
@@ -71,7 +71,8 @@ QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
          [this](const Watermark::QRShape& shape) { edit([shape](Watermark& mark) { mark.qrShape = shape; }); }},
         true, track, false, store);
     m_shape->setObjectName(QStringLiteral("editor.watermark.shape"));
-    rows->addWidget(RowPadding::above(choiceRow(QRSectionText::shape, m_shape, store, nullptr), rowGap, this));
+    SettingLine* shapeLine = nullptr;
+    rows->addWidget(RowPadding::above(choiceRow(QRSectionText::shape, m_shape, store, nullptr, &shapeLine), rowGap, this));
 
     m_centre = new RailSegmented<Watermark::QRCentre>(
         QRSectionText::centre, QRSectionPlan::centreOptions(),
@@ -79,7 +80,9 @@ QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
          [this](const Watermark::QRCentre& centre) { edit([centre](Watermark& mark) { mark.qrCentre = centre; }); }},
         true, track, false, store);
     m_centre->setObjectName(QStringLiteral("editor.watermark.centre"));
-    rows->addWidget(RowPadding::above(choiceRow(QRSectionText::centre, m_centre, store, nullptr), rowGap, this));
+    SettingLine* centreLine = nullptr;
+    rows->addWidget(RowPadding::above(choiceRow(QRSectionText::centre, m_centre, store, nullptr, &centreLine), rowGap, this));
+    SettingLine::alignTogether({shapeLine, centreLine});
 
     m_initialsRows = new QWidget(this);
     auto* initialsColumn = new QVBoxLayout(m_initialsRows);

@@ -404,3 +404,35 @@ TEST(HeroBlockPlan, APlanMadeFromAnEarlierOneIsThePlanMadeAfresh)
         EXPECT_EQ(plan(c.now, &earlier), plan(c.now));
     }
 }
+
+// Where the pictures under the block end before the line does (the grid's last row half full at
+// twice the text), its second piece takes a line of its own under the first, without its
+// separator, so every word stays over the pictures; a second line too long still ends in an
+// ellipsis. The working line stays one line.
+TEST(HeroBlockPlan, ALineWiderThanThePicturesUnderItPutsItsSecondPieceUnderTheFirst)
+{
+    Inputs in{saved(), true, false, 200, onMedia, 980};
+    const Plan whole = plan(in);
+    ASSERT_EQ(whole.line->runs.size(), 2);
+    ASSERT_EQ(whole.line->runs[0].baseline.y(), whole.line->runs[1].baseline.y());
+    in.lineRight = whole.line->runs[1].box.right() - 1;
+    const Plan broken = plan(in);
+    ASSERT_EQ(broken.line->runs.size(), 2);
+    EXPECT_EQ(broken.line->runs[0].text, whole.line->runs[0].text);
+    EXPECT_EQ(broken.line->runs[1].text, QString::fromUtf8("31.52 MB → 8.38 MB"));
+    EXPECT_GT(broken.line->runs[1].baseline.y(), broken.line->runs[0].baseline.y());
+    EXPECT_DOUBLE_EQ(broken.line->runs[1].box.left(), 24);
+    for (const HeroBlock::Run& run : broken.line->runs)
+        EXPECT_LE(run.box.right(), *in.lineRight + 0.01);
+    EXPECT_GT(broken.height, whole.height);
+    // Narrower than the second piece: it is shortened on its own line.
+    in.lineRight = 24 + 120;
+    const Plan narrow = plan(in);
+    EXPECT_TRUE(narrow.line->runs[1].text.endsWith(QChar(0x2026)));
+    EXPECT_LE(narrow.line->runs[1].box.right(), 144.01);
+    // Working keeps its one line.
+    Inputs busy{working(), true, false, 200, onMedia, 980, 24 + 200};
+    const Plan one = plan(busy);
+    for (const HeroBlock::Run& run : one.line->runs)
+        EXPECT_EQ(run.baseline.y(), one.line->runs[0].baseline.y());
+}

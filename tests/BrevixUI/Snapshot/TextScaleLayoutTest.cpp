@@ -9,6 +9,7 @@
 
 #include "BrevixUI/CropBar/CropBar.h"
 #include "BrevixUI/Deck/DeckView.h"
+#include "BrevixUI/Hero/HeroBlockView.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SelectionBars/SelectionBar.h"
@@ -328,6 +329,41 @@ TEST_P(TextScaleLayoutTest, TheSelectionBarLiesWholeInTheDeckWithEveryActionInRe
         TextScale::setHarnessOverride(std::nullopt);
         scene->undo(context);
     }
+}
+
+// Five pictures in the grid of a short window, the summary block over the last row's two tiles:
+// every word of the block lies over the pictures (and so on their scrim), never past the last
+// tile over the bare mat.
+TEST_P(TextScaleLayoutTest, TheSummaryBlocksWordsStayOverThePictures)
+{
+    // The scene at the scale under test (its own override is its set-up's, not run here).
+    const QString name = QStringLiteral("text-200-grid-five-light");
+    const Scene* scene = find(name);
+    ASSERT_TRUE(scene) << name.toStdString();
+    TextScale::setHarnessOverride(GetParam());
+    std::unique_ptr<QWidget> view = scene->build(context);
+    ASSERT_TRUE(view);
+    DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
+    // The window a 1280 x 720 screen leaves, whatever the least width the text asks for.
+    ASSERT_TRUE(renderProof(*view, false, QSizeF(1281, 632)).png);
+    const auto* block = view->findChild<HeroBlockView*>();
+    ASSERT_TRUE(block && block->isVisibleTo(view.get()));
+    ASSERT_TRUE(block->scrimArea());
+    // Laid out as tall as its plan: no first layout for an edge it had not yet been told.
+    EXPECT_EQ(block->height(), block->heightForWidth(block->width()));
+    const QRegion pictures = *block->scrimArea();
+    const HeroBlock::Plan& plan = block->plan();
+    QList<HeroBlock::Run> runs = plan.number.runs;
+    if (plan.eyebrow)
+        runs += plan.eyebrow->runs;
+    if (plan.line)
+        runs += plan.line->runs;
+    ASSERT_FALSE(runs.isEmpty());
+    for (const HeroBlock::Run& run : runs)
+        EXPECT_TRUE((QRegion(run.box.adjusted(1, 1, -1, -1).toAlignedRect()) - pictures).isEmpty())
+            << run.text.toStdString() << " at " << run.box.left() << "+" << run.box.width() << " past the pictures "
+            << pictures.boundingRect().right();
+    TextScale::setHarnessOverride(std::nullopt);
 }
 
 TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReachesTheChevron)

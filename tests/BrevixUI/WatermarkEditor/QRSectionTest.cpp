@@ -3,11 +3,16 @@
 // reader counts them, and a refused edit puts the kept value back into the field being typed in.
 #include "LogoQRFixture.h"
 
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/SettingsParts/SettingLine.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixCore/Watermark/QRMark.h"
 #include "BrevixUI/WatermarkEditor/QRSection.h"
 
+#include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -150,4 +155,32 @@ TEST_F(QRSectionTest, TheFieldsFollowEditsMadeElsewhere)
     EXPECT_EQ(section.addressField()->editor()->text(), QStringLiteral("https://b.example"));
     EXPECT_EQ(section.labelField()->editor()->text(), QStringLiteral("Scan"));
     EXPECT_EQ(section.shapeControl()->selectedIndex(), 1);
+}
+
+// At every text size, in the panel's column as wide as the text makes it, "Shape" and "Centre"
+// sit alike: both beside their choices, or both over them where either's words would not fit
+// beside its caption (Shape's three do not from 175 %, Centre's two still do).
+TEST_F(QRSectionTest, TheCaptionsOfTheSectionSitAlikeAtEveryTextSize)
+{
+    bool stacked = false;
+    for (const double percent : TextScale::steps) {
+        SCOPED_TRACE(percent);
+        open(qrMark(QString()));
+        model->defaults().setDouble(TextScale::key, percent);
+        QRSection section(*model);
+        const int column = BrevixTokens::Metrics::railWidthAt(percent) - 40;
+        section.resize(column, section.heightForWidth(column) > 0 ? section.heightForWidth(column) : section.sizeHint().height());
+        section.show();
+        QCoreApplication::processEvents();
+        section.layout()->activate();
+        QWidget* shape = section.shapeControl();
+        QWidget* centre = section.centreControl();
+        const auto* shapeLine = static_cast<const SettingLine*>(shape->parentWidget()->layout());
+        const auto* centreLine = static_cast<const SettingLine*>(centre->parentWidget()->layout());
+        EXPECT_EQ(shapeLine->controlBelow(), centreLine->controlBelow());
+        EXPECT_EQ(shape->mapTo(&section, QPoint(0, 0)).x(), centre->mapTo(&section, QPoint(0, 0)).x());
+        stacked = stacked || shapeLine->controlBelow();
+        section.hide();
+    }
+    EXPECT_TRUE(stacked) << "at the largest sizes the choices stand under their captions";
 }

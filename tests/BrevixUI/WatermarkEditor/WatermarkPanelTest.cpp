@@ -12,6 +12,7 @@
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatermarkEditor/EditedMark.h"
 #include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
+#include "DesignKit/Look/PaintedTextLog.h"
 #include "BrevixUI/WatermarkEditor/LogoChoosing.h"
 #include "BrevixUI/WatermarkEditor/WatermarkKindSection.h"
 #include "BrevixUI/WatermarkEditor/WatermarkNameField.h"
@@ -172,6 +173,41 @@ TEST_F(WatermarkPanelTest, ALogosRefusalShowsItsWholeSentenceAtEveryTextSize)
         else
             EXPECT_GT(drawn.size(), linesAtFull);
         proof(percent == 100 ? "watermark-panel-logo-refusal" : "watermark-panel-logo-refusal-200");
+        model->setEditingWatermark(std::nullopt);
+    }
+}
+
+// One refusal after another, shown: a short one, then one with a 70-character file name. The
+// line takes the height of its new sentence, so every drawn line lies inside it (the second one
+// was cut at the bottom where the line kept the first one's height).
+TEST_F(WatermarkPanelTest, ALongerRefusalAfterAShortOneTakesItsOwnHeightAndNoLineIsCut)
+{
+    const QString longName = QString(66, QLatin1Char('n')).replace(20, 1, QLatin1Char('-')) + QStringLiteral(".svg");
+    ASSERT_EQ(longName.size(), 70);
+    for (const double percent : {100.0, 200.0}) {
+        SCOPED_TRACE(percent);
+        store->setDouble(QStringLiteral("textScalePercent"), percent);
+        model->watermarkEditing().newWatermark();
+        open();
+        edit([](WatermarkEditing& e) { e.mark.kind = Watermark::Kind::image; });
+        EditorProblemLine* line = panel->kindSection()->problemLine();
+        for (const QString& file : {QStringLiteral("notes.png"), longName}) {
+            model->watermarkEditing().setWatermarkProblem(
+                AppModel::WatermarkProblem::content(LogoChoosing::refusal(QStringLiteral("/somewhere/") + file)));
+            panel->refreshNow();
+            QTest::qWait(20);
+            ASSERT_TRUE(line->isVisible());
+            EXPECT_EQ(line->height(), line->heightForWidth(line->width())) << file.toStdString();
+            QImage image(line->size() * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(Qt::transparent);
+            PaintedTextLog::open();
+            line->render(&image);
+            const QList<PaintedText> drawn = PaintedTextLog::close();
+            ASSERT_FALSE(drawn.isEmpty());
+            for (const PaintedText& text : drawn)
+                EXPECT_TRUE(text.room.adjusted(-1.5, -1.5, 1.5, 1.5).contains(text.ink)) << "cut: " << text.text.toStdString();
+        }
         model->setEditingWatermark(std::nullopt);
     }
 }
