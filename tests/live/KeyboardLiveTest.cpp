@@ -6,6 +6,7 @@
 // watermark editor's stage from the screen's pixels (the pictures are plain colours).
 
 #include "LiveDesktop.h"
+#include "LiveTessaryTest.h"
 #include "LivePhotos.h"
 
 #include "support/PictureFixtures.h"
@@ -46,23 +47,9 @@ int pictureOf(const std::optional<QColor>& colour)
     return -1;
 }
 
-class KeyboardLiveTest : public ::testing::Test
+class KeyboardLiveTest : public LiveTessaryTest
 {
 protected:
-    void SetUp() override
-    {
-        if (const QString failure = desktop.start(QSize(1600, 1000)); !failure.isEmpty())
-            FAIL() << failure.toStdString();
-    }
-
-    void TearDown() override
-    {
-        if (tessary.state() != QProcess::NotRunning) {
-            tessary.kill();
-            tessary.waitForFinished(5000);
-        }
-    }
-
     // Three small pictures named focus-1.jpg to focus-3.jpg; their paths.
     QStringList pictures()
     {
@@ -234,25 +221,9 @@ protected:
         const QStringList rect = client.out.split(QLatin1Char(' '));
         if (client.status != 0 || rect.size() != 4)
             return {};
-        const QString file = desktop.path(name + QStringLiteral(".png"));
         // The menu bar and the 52-high strip under it; the 300-wide rail and its rule are left out.
-        const auto read = [&] {
-            const LiveDesktop::Answer grabbed =
-                desktop.helper({QStringLiteral("grab"), rect[0], rect[1], QString::number(rect[2].toInt() - 301),
-                                QStringLiteral("74"), file});
-            return grabbed.status == 0 ? QImage(file) : QImage();
-        };
-        QImage previous = read();
-        QImage now;
-        const bool steady = waitFor(
-            [&] {
-                now = read();
-                const bool same = !now.isNull() && now == previous;
-                previous = now;
-                return same;
-            },
-            10000);
-        return steady ? now : QImage();
+        return desktop.steadyGrab(QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt() - 301, 74),
+                                  desktop.path(name + QStringLiteral(".png")));
     }
 
     // Two steps, the open panel cancelled, a third step: the cursor is on the third picture.
@@ -268,8 +239,6 @@ protected:
         EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-3.jpg")));
     }
 
-    LiveDesktop desktop;
-    QProcess tessary;
 };
 
 TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledTheArrowsStillMoveTheGridsCursor)

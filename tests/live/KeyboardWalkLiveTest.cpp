@@ -7,6 +7,7 @@
 
 #include "LiveColours.h"
 #include "LiveDesktop.h"
+#include "LiveTessaryTest.h"
 #include "LivePhotos.h"
 
 #include "support/WaitFor.h"
@@ -25,23 +26,9 @@ namespace {
 // The rail's width at the default text size, its rule included.
 constexpr int railWidth = 301;
 
-class KeyboardWalkLiveTest : public ::testing::Test
+class KeyboardWalkLiveTest : public LiveTessaryTest
 {
 protected:
-    void SetUp() override
-    {
-        if (const QString failure = desktop.start(QSize(1600, 1000)); !failure.isEmpty())
-            FAIL() << failure.toStdString();
-    }
-
-    void TearDown() override
-    {
-        if (tessary.state() != QProcess::NotRunning) {
-            tessary.kill();
-            tessary.waitForFinished(5000);
-        }
-    }
-
     // Tessary in `layout` on `count` photographs (the six colours over again), its window once
     // the run has ended and the window fills the work area.
     std::optional<LiveDesktop::Frame> start(const QString& layout, int count)
@@ -74,27 +61,7 @@ protected:
     }
 
     // The window as the X server holds it once two reads agree (the client paints on its own time).
-    QImage frame(const QString& name)
-    {
-        const QString file = desktop.path(name + QStringLiteral(".png"));
-        const auto read = [&] {
-            const LiveDesktop::Answer grabbed =
-                desktop.helper({QStringLiteral("grab"), QString::number(client.x()), QString::number(client.y()),
-                                QString::number(client.width()), QString::number(client.height()), file});
-            return grabbed.status == 0 ? QImage(file) : QImage();
-        };
-        QImage previous = read();
-        QImage now;
-        waitFor(
-            [&] {
-                now = read();
-                const bool same = !now.isNull() && now == previous;
-                previous = now;
-                return same;
-            },
-            10000);
-        return now;
-    }
+    QImage frame(const QString& name) { return desktop.steadyGrab(client, desktop.path(name + QStringLiteral(".png"))); }
 
     // Where the focus ring came to show in `after` (window coordinates): the largest connected
     // patch of ring ink (or of the white it takes over an accent fill) that `before` did not show
@@ -212,8 +179,6 @@ protected:
         return walk;
     }
 
-    LiveDesktop desktop;
-    QProcess tessary;
     QRect client;
 };
 

@@ -1,5 +1,7 @@
 #include "LiveDesktop.h"
 
+#include "support/WaitFor.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -148,6 +150,26 @@ void LiveDesktop::launch(QProcess& process, const QStringList& arguments, const 
 LiveDesktop::Answer LiveDesktop::helper(const QStringList& arguments)
 {
     return run(QStringLiteral(TESSARY_LIVE_HELPER), arguments);
+}
+
+QImage LiveDesktop::steadyGrab(const QRect& area, const QString& file)
+{
+    const auto read = [&] {
+        const Answer grabbed = helper({QStringLiteral("grab"), QString::number(area.x()), QString::number(area.y()),
+                                       QString::number(area.width()), QString::number(area.height()), file});
+        return grabbed.status == 0 ? QImage(file) : QImage();
+    };
+    QImage previous = read();
+    QImage now;
+    const bool steady = waitFor(
+        [&] {
+            now = read();
+            const bool same = !now.isNull() && now == previous;
+            previous = now;
+            return same;
+        },
+        10000);
+    return steady ? now : QImage();
 }
 
 LiveDesktop::Answer LiveDesktop::run(const QString& program, const QStringList& arguments)

@@ -8,6 +8,7 @@
 #include "support/PrivateSessionBus.h"
 
 #include <QDBusConnection>
+#include <QImage>
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -84,6 +85,9 @@ public:
     };
     // Runs the live helper to its end (it bounds its own waits).
     Answer helper(const QStringList& arguments);
+    // The root area `area` as the X server holds it once two reads agree (the client paints on
+    // its own time), written to `file`; a null picture when they never do within a bound.
+    QImage steadyGrab(const QRect& area, const QString& file);
     // Runs another program on this desktop to its end, within a bound (xprop reading a window).
     Answer run(const QString& program, const QStringList& arguments);
     // Starts a program that runs on this desktop until the test ends it (a tray).

@@ -47,6 +47,17 @@ protected:
     }
 
     QStringList photographs(int count) { return LivePhotos::write(desktop.pictures(), count); }
+    // `count` photographs with a JPEG cut short (as a copy that broke off) among them at `at`.
+    QStringList photographsWithABrokenOne(int count, int at)
+    {
+        QStringList files = photographs(count);
+        const QString cut = desktop.pictures() + QStringLiteral("/cut-short.jpg");
+        QFile whole(files[0]);
+        if (whole.open(QIODevice::ReadOnly))
+            PictureFixtures::write(cut, whole.read(whole.size() / 3));
+        files.insert(at, cut);
+        return files;
+    }
 
     // How many pixels of the window are near `hex` now, and where their middle is.
     struct Found
@@ -99,6 +110,8 @@ protected:
     }
 
     bool openCrop(const LiveDesktop::Frame& window, QPoint thumbnail);
+    // Opens the first row's crop by a click on its thumbnail; where the crop bar's Apply rests.
+    std::optional<QPoint> cropTheFirstRow(const LiveDesktop::Frame& window);
     std::optional<QPoint> applyButton(const LiveDesktop::Frame& window, bool shown = true);
     void turnPanelAndGuideMenuStayOnScreen(QSize screen);
 
@@ -110,16 +123,8 @@ protected:
 // over its own stage, never over a good picture's.
 TEST_F(OpenPictureLiveTest, TheStageOfAGoodPictureShowsNoOtherFilesFailureBlock)
 {
-    const std::optional<LiveDesktop::Frame> window = startInTheList(QSize(1600, 1000), [this] {
-        QStringList files = photographs(3);
-        // A JPEG cut short, as a copy that broke off.
-        const QString cut = desktop.pictures() + QStringLiteral("/cut-short.jpg");
-        QFile whole(files[0]);
-        if (whole.open(QIODevice::ReadOnly))
-            PictureFixtures::write(cut, whole.read(whole.size() / 3));
-        files.insert(2, cut);
-        return files;
-    });
+    const std::optional<LiveDesktop::Frame> window =
+        startInTheList(QSize(1600, 1000), [this] { return photographsWithABrokenOne(3, 2); });
     ASSERT_TRUE(window);
 
     // The first row picked (a click beside its thumbnail), opened by Before / After's key.
@@ -190,6 +195,20 @@ bool OpenPictureLiveTest::openCrop(const LiveDesktop::Frame& window, QPoint thum
         waitFor([&] { return desktop.helper({QStringLiteral("bar"), window.window}).out == cropping; }, 20000);
     EXPECT_TRUE(opened) << "the crop stage never opened";
     return opened;
+}
+
+std::optional<QPoint> OpenPictureLiveTest::cropTheFirstRow(const LiveDesktop::Frame& window)
+{
+    const Found thumbnail = find(window, LivePhotos::hex(LivePhotos::colours[0]), 100);
+    if (thumbnail.count <= 0) {
+        ADD_FAILURE() << "the first photograph's row never showed";
+        return std::nullopt;
+    }
+    if (!openCrop(window, thumbnail.at))
+        return std::nullopt;
+    const std::optional<QPoint> apply = applyButton(window);
+    EXPECT_TRUE(apply) << "no crop bar along the window's foot";
+    return apply;
 }
 
 // The crop bar's Apply, found by its green in the strip along the window's foot once the strip
@@ -320,19 +339,14 @@ TEST_F(OpenPictureLiveTest, AKeyRunAfterAClickOnTheStraightenKnobKeepsEveryStep)
 {
     const std::optional<LiveDesktop::Frame> window = startInTheList(QSize(1600, 1000), [this] { return photographs(3); });
     ASSERT_TRUE(window);
-    const Found thumbnail = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
-    ASSERT_GT(thumbnail.count, 0) << "the first photograph's row never showed";
-    ASSERT_TRUE(openCrop(*window, thumbnail.at));
-    const std::optional<QPoint> apply = applyButton(*window);
-    ASSERT_TRUE(apply) << "no crop bar along the window's foot";
+    const std::optional<QPoint> apply = cropTheFirstRow(*window);
+    ASSERT_TRUE(apply);
     const QRect panel = popUp(*apply - QPoint(136, 0), 200);
     ASSERT_TRUE(panel.isValid()) << "the turn panel never opened";
 
     // The panel as it rests; the knob is the white disc on the straighten row (its lower half).
     const auto steady = [&](const QString& name) {
-        QImage previous = grab(panel, name), now;
-        waitFor([&] { now = grab(panel, name); const bool same = now == previous; previous = now; return same; }, 10000);
-        return now;
+        return desktop.steadyGrab(panel, desktop.path(name + QStringLiteral(".png")));
     };
     const QImage level = steady(QStringLiteral("level"));
     long sumX = 0, sumY = 0, count = 0;
@@ -368,15 +382,8 @@ TEST_F(OpenPictureLiveTest, AKeyRunAfterAClickOnTheStraightenKnobKeepsEveryStep)
 // the first photograph goes over the broken file to the second photograph, still cropping.
 TEST_F(OpenPictureLiveTest, RightInTheCropGoesOverAnUnreadablePictureAndKeepsTheCrop)
 {
-    const std::optional<LiveDesktop::Frame> window = startInTheList(QSize(1600, 1000), [this] {
-        QStringList files = photographs(2);
-        const QString cut = desktop.pictures() + QStringLiteral("/cut-short.jpg");
-        QFile whole(files[0]);
-        if (whole.open(QIODevice::ReadOnly))
-            PictureFixtures::write(cut, whole.read(whole.size() / 3));
-        files.insert(1, cut);
-        return files;
-    });
+    const std::optional<LiveDesktop::Frame> window =
+        startInTheList(QSize(1600, 1000), [this] { return photographsWithABrokenOne(2, 1); });
     ASSERT_TRUE(window);
     const Found thumbnail = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
     ASSERT_GT(thumbnail.count, 0) << "the first photograph's row never showed";
