@@ -1,6 +1,7 @@
 #include "BrevixUI/About/PanelScroll.h"
 
 #include "BrevixUI/Look/OverlayScrollBar.h"
+#include "DesignKit/Controls/FocusRingOverlay.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +21,9 @@ QScrollArea* make(QWidget* content, QWidget* parent)
     // The overlay bar of the rest of the application, on the panel: it shows only while the
     // content outgrows the area and takes no width from it.
     OverlayScrollBar::overScrollArea(scroll, QStringLiteral("panel"));
+    // A Tab stop of its own (the keys scroll a long text), ringed when Tab brings them.
+    scroll->setFocusPolicy(Qt::TabFocus);
+    FocusRingOverlay::attach(scroll);
     return scroll;
 }
 

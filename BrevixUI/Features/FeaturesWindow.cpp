@@ -1,5 +1,6 @@
 #include "BrevixUI/Features/FeaturesWindow.h"
 
+#include "DesignKit/Controls/FocusRingOverlay.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
 
 #include "BrevixUI/Features/FeaturePieces.h"
@@ -357,6 +358,8 @@ FeaturesWindow::FeaturesWindow(DefaultsStore& store, Tab tab, std::optional<QStr
     m_stack = new QStackedWidget(m_column);
     m_scroll = new QScrollArea(m_stack);
     m_scroll->setObjectName(QStringLiteral("features.scroll"));
+    // A Tab stop (its keys scroll the page), ringed when Tab brings them.
+    FocusRingOverlay::attach(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

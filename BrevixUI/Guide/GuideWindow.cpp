@@ -1,5 +1,6 @@
 #include "BrevixUI/Guide/GuideWindow.h"
 
+#include "DesignKit/Controls/FocusRingOverlay.h"
 #include "BrevixUI/Guide/GuidePage.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
 
@@ -49,6 +50,8 @@ GuideWindow::GuideWindow(DefaultsStore& store, Guide::GuidePlan::Frame frame, QW
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A Tab stop (its keys scroll the page), ringed when Tab brings them.
+    FocusRingOverlay::attach(m_scroll);
     // The page paints no background: the window's "panel" shows through.
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);

@@ -1,5 +1,6 @@
 #include "BrevixUI/Signals/WhatsNewView.h"
 
+#include "DesignKit/Controls/FocusRingOverlay.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
 
 #include "BrevixUI/Look/TextScale.h"
@@ -68,6 +69,8 @@ WhatsNewView::WhatsNewView(DefaultsStore& defaults, QList<WhatsNew::Release> all
     setWidget(new WhatsNewContent(defaults, shown.isEmpty() ? std::move(all) : std::move(shown), this));
     setFixedWidth(int(WhatsNewPlan::width));
     OverlayScrollBar::overScrollArea(this, QStringLiteral("canvas"));
+    // A Tab stop (its keys scroll the notes), ringed when Tab brings them.
+    FocusRingOverlay::attach(this);
     setMinimumHeight(int(WhatsNewPlan::minimumHeight));
 }
 
