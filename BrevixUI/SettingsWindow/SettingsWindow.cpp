@@ -1,5 +1,6 @@
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 
+#include "BrevixUI/Look/FocusScroll.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
 
 #include "BrevixUI/Look/TextScale.h"
@@ -77,6 +78,8 @@ SettingsWindow::SettingsWindow(DefaultsStore& store, QList<CustomPreset> customP
     m_scroll->setWidgetResizable(true);
     // Tab goes to the pane's controls, which the area scrolls into view; the area is no stop.
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    // Tab from the pane list (outside the area) to a control scrolled out of view shows it.
+    FocusScroll::follow(m_scroll);
     m_scroll->setWidget(surface);
     // A pane taller than the area scrolls under the overlay bar the grid uses: it lies in the
     // trailing padding and takes no width, so a 487-wide row is never cut.

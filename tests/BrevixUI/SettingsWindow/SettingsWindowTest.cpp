@@ -333,6 +333,29 @@ TEST(SettingsWindow, OpeningPutsTheKeyboardOnTheWindowAndTabReachesThePaneList)
     EXPECT_EQ(QApplication::focusWidget(), control);
 }
 
+// Tab from the pane list to the pane's first control, scrolled out of view, brings it into view.
+TEST(SettingsWindow, TabFromThePaneListShowsAControlScrolledAway)
+{
+    MemoryDefaultsStore store;
+    SettingsWindow window(store, {}, nullptr);
+    window.resize(760, 320);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* area = window.findChild<QScrollArea*>("settings.paneArea");
+    ASSERT_TRUE(area);
+    QCoreApplication::processEvents();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ASSERT_GT(area->verticalScrollBar()->value(), 0);
+    window.paneList()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.paneList(), Qt::Key_Tab);
+    auto* control = window.findChild<QWidget*>("settings.general.theme");
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    QCoreApplication::processEvents(); // the area follows after its own scroll
+    const QRect shown(control->mapTo(area->viewport(), QPoint()), control->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the control stays out of view";
+}
+
 TEST(SettingsWindowProof, AFreshStoreAtTwiceTheScaleInBothSchemes)
 {
     MemoryDefaultsStore store;
