@@ -246,6 +246,8 @@ double HistoryList::scale() const
 void HistoryList::setRows(QList<HistoryPlan::Row> rows)
 {
     m_rows = std::move(rows);
+    // An empty history has no row to show the keys on: no Tab stop then.
+    setFocusPolicy(m_rows.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     setFixedHeight(int(m_rows.size()) * rowHeight());
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;

@@ -173,8 +173,10 @@ TEST_F(HistoryView, RemovingRowsFollowsAtOnceUpToTheEmptyState)
     EXPECT_EQ(removed, QList<QUuid>{entries.at(0).id});
     EXPECT_EQ(view.plan().header.line, QString::fromUtf8("6 MB saved · 3 files"));
     EXPECT_EQ(view.list()->rows().size(), 1);
+    EXPECT_EQ(view.list()->focusPolicy(), Qt::StrongFocus);
     view.remove(entries.at(1).id);
     EXPECT_TRUE(view.plan().empty);
+    EXPECT_EQ(view.list()->focusPolicy(), Qt::NoFocus) << "an empty history is no Tab stop";
     EXPECT_TRUE(view.clearButton()->isHidden());
     EXPECT_TRUE(view.scroller()->isHidden());
     EXPECT_EQ(removed.size(), 2);
