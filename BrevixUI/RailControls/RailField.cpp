@@ -1,5 +1,6 @@
 #include "BrevixUI/RailControls/RailField.h"
 
+#include "DesignKit/Controls/FocusRepaint.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/OneLineText.h"
@@ -32,6 +33,7 @@ RailField::RailField(const QString& name, const QString& placeholder, RailBindin
     m_editor->setAccessibleName(name);
     m_editor->setText(m_text.get ? OneLineText::withoutControls(m_text.get()) : QString());
     setFocusProxy(m_editor);
+    FocusRepaint::follow(m_editor, this);
     AppFont::apply(m_editor, textSize, store, Tokens::FontWeight::regular, true);
     Tip::attach(this, TipContent::exempt(QString::fromLatin1(exemption)), store);
     connect(m_editor, &QLineEdit::textEdited, this, &RailField::edited);
@@ -109,4 +111,7 @@ void RailField::paintEvent(QPaintEvent*)
     const QRectF box = rect();
     ControlPaint::fillRounded(painter, box, radius, colors(QStringLiteral("fieldSurface")));
     ControlPaint::strokeInside(painter, box, radius, borderWidth, colors(QStringLiteral("fieldBorder")));
+    // The keys are in the field: the design's ring along its edge.
+    if (m_editor->hasFocus())
+        ControlPaint::focusRing(painter, box, radius, colors.accent());
 }

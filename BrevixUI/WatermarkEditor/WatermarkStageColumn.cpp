@@ -1,5 +1,6 @@
 #include "BrevixUI/WatermarkEditor/WatermarkStageColumn.h"
 
+#include "DesignKit/Controls/FocusRingOverlay.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
@@ -19,6 +20,8 @@ WatermarkStageColumn::WatermarkStageColumn(AppModel& model, ThumbnailCache& thum
     setObjectName(QStringLiteral("editor.watermark.stagecolumn"));
     // The column holds the keyboard for the arrows; a click anywhere in it gives it back.
     setFocusPolicy(Qt::StrongFocus);
+    // One Tab stop (its arrows step the pictures), ringed when Tab brings the keys.
+    FocusRingOverlay::attach(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "BrevixUI/WatermarkEditor/Text/TokenTextEntry.h"
 
+#include "DesignKit/Controls/FocusRepaint.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailField.h"
@@ -45,6 +46,7 @@ TokenTextEntry::TokenTextEntry(AppModel& model, QWidget* parent)
     connect(&model, &AppModel::editingWatermarkChanged, m_field,
             &TokenTextField::refresh);
     setFocusProxy(m_field);
+    FocusRepaint::follow(m_field, this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The field's words (and its chips, drawn in its font) follow the text size like every other
     // text of the panel; the frame grows when their line needs more than 30.
@@ -113,4 +115,7 @@ void TokenTextEntry::paintEvent(QPaintEvent*)
     ControlPaint::fillRounded(painter, frame, RailField::radius, colors(QStringLiteral("fieldSurface")));
     ControlPaint::strokeInside(painter, frame, RailField::radius, RailField::borderWidth,
                                colors(QStringLiteral("fieldBorder")));
+    // The keys are in the field: the design's ring along its frame.
+    if (m_field->hasFocus())
+        ControlPaint::focusRing(painter, frame, RailField::radius, colors.accent());
 }

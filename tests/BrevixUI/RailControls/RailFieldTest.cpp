@@ -1,6 +1,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/RailField.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/widgets/NoSilentControl.h"
 
@@ -106,4 +107,31 @@ TEST(RailField, APasteKeepsOneLine)
     EXPECT_EQ(field.editor()->text(), "holidayphotos2026x");
     EXPECT_EQ(owner.text, "holidayphotos2026x");
     EXPECT_EQ(field.editor()->cursorPosition(), 18);
+}
+
+// With the keys in it the field shows the design's ring along its edge; without, none.
+TEST(RailField, TheFieldWithTheKeysShowsTheFocusRing)
+{
+    MemoryDefaultsStore store;
+    TextOwner owner;
+    QWidget window;
+    auto* field = new RailField("Suffix", "-web", owner.binding(), std::nullopt, store, &window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 60);
+    field->resize(200, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto ringed = [&] {
+        const QColor accent = DesignEnvironment::values(field).colors().accent();
+        const QImage drawn = field->grab().toImage();
+        int hits = 0;
+        for (int y = 8; y < drawn.height() - 8; ++y)
+            hits += drawn.pixelColor(0, y).rgb() == accent.rgb() || drawn.pixelColor(1, y).rgb() == accent.rgb();
+        return hits > 6;
+    };
+    field->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ringed());
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(ringed());
 }
