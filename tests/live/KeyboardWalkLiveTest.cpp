@@ -64,9 +64,10 @@ protected:
     QImage frame(const QString& name) { return desktop.steadyGrab(client, desktop.path(name + QStringLiteral(".png"))); }
 
     // Where the focus ring came to show in `after` (window coordinates): the largest connected
-    // patch of ring ink (or of the white it takes over an accent fill) that `before` did not show
-    // there, at least 10 wide and high (ink that only moved, a link's letters or a slider's fill
-    // scrolled along, makes no such patch), with how much ink it has. None when no ring came.
+    // patch of ring ink (or of the white it takes round a control filled with the accent) that
+    // `before` did not show there, at least 10 wide and high (ink that only moved, a link's
+    // letters or a slider's fill scrolled along, makes no such patch), with how much ink it has.
+    // None when no ring came.
     struct Ring
     {
         QRect box;
@@ -95,6 +96,7 @@ protected:
                 if (!fresh[size_t(y) * w + x])
                     continue;
                 Ring patch;
+                int white = 0;
                 fresh[size_t(y) * w + x] = 0;
                 stack.push_back({x, y});
                 while (!stack.empty()) {
@@ -102,6 +104,7 @@ protected:
                     stack.pop_back();
                     patch.box = patch.box.united(QRect(at, QSize(1, 1)));
                     ++patch.ink;
+                    white += ink(after, at.x(), at.y()) == 2;
                     for (int dy = -1; dy <= 1; ++dy)
                         for (int dx = -1; dx <= 1; ++dx) {
                             const int nx = at.x() + dx, ny = at.y() + dy;
@@ -111,10 +114,24 @@ protected:
                             }
                         }
                 }
+                // White is a ring only round a control filled with the accent (a switch's knob
+                // that scrolled along is white too, over no accent).
+                if (white * 2 > patch.ink && !filledWithAccent(after, patch.box))
+                    continue;
                 if (patch.box.width() >= 10 && patch.box.height() >= 10 && patch.ink > best.ink)
                     best = patch;
             }
         return best;
+    }
+
+    // Whether a fifth of `box` in `image` is the accent's fill.
+    static bool filledWithAccent(const QImage& image, const QRect& box)
+    {
+        int fill = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                fill += LivePhotos::shows(image.pixelColor(x, y), LiveColours::pinkFill);
+        return fill * 5 >= box.width() * box.height();
     }
 
     static bool samePlace(const QRect& a, const QRect& b)

@@ -10,6 +10,8 @@ inline const QColor confirmGreen(52, 199, 89);
 // The focus ring's ink on the dark scheme with the pink accent (the preferences that choose it),
 // which the photographs never show.
 inline const QColor pinkRing(0xFF, 0x65, 0xB8);
+// The pink accent's fill (a control filled with it takes its ring in white).
+inline const QColor pinkFill(0xD9, 0x0A, 0x8F);
 inline const char* const pinkAccentPreferences = R"("useSystemAccent": false, "accent": "pink")";
 
 }
