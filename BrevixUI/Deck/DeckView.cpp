@@ -394,8 +394,9 @@ bool DeckView::eventFilter(QObject* watched, QEvent* event)
 void DeckView::place()
 {
     const QRectF bounds = QRectF(rect()).adjusted(sidePadding, 0, -sidePadding, 0);
-    const QSizeF leading = m_leading->sizeHint();
     const bool centreShown = m_centre && !m_centre->isHidden();
+    setSizeGivesWay(centreShown && sizeMustGiveWay(bounds));
+    const QSizeF leading = m_leading->sizeHint();
     if (!centreShown)
         fitActions(bounds, leading.width());
     const QSizeF middle = m_actionsView ? QSizeF(m_actionsView->sizeHint()) : QSizeF(0, 0);
@@ -431,6 +432,25 @@ QRectF DeckView::placeCentre(const QRectF& bounds, double leadingEnd, const QRec
         return trailing;
     const double from = std::max(trailing.left(), centre.right() + DeckRow::deckGap);
     return QRectF(from, trailing.top(), std::max(0.0, trailing.right() - from), trailing.height());
+}
+
+bool DeckView::sizeMustGiveWay(const QRectF& bounds) const
+{
+    // While a picture is open the size menu sizes nothing in view: where the centre would not fit
+    // between the groups even with the count gone, the menu gives way to it too.
+    const double withSize = m_leading->sizeHint().width()
+                          + (m_sizeGivesWay ? m_size->sizeHint().width() + m_leading->layout()->spacing() : 0);
+    const QSizeF want = QSizeF(m_centre->sizeHint()).boundedTo(QSizeF(size()));
+    return !DeckRow::centre(bounds, bounds.left() + withSize, trailingStart(bounds, false), want, DeckRow::deckGap);
+}
+
+void DeckView::setSizeGivesWay(bool givesWay)
+{
+    if (givesWay == m_sizeGivesWay)
+        return;
+    m_sizeGivesWay = givesWay;
+    m_size->setVisible(!givesWay);
+    m_leading->adjustSize();
 }
 
 double DeckView::trailingStart(const QRectF& bounds, bool withCount) const

@@ -2,7 +2,8 @@
 // line over its top. At its leading end the grid/list switch, the size menu and, when the owner
 // gives one, Select/Done; at its trailing end the receipt, the count, match or zoom read-out and
 // the overlay eye; between them the owner's actions, centred; over the middle the owner's centre
-// content. It keeps only hover state: every value comes from its inputs (DeckInputs) and every
+// content, for which the count, and then the size menu, give way where the room is short. It
+// keeps only hover state: every value comes from its inputs (DeckInputs) and every
 // action leaves through DeckView::Actions. Main thread.
 #pragma once
 
@@ -96,6 +97,9 @@ private:
     // its least, the read-outs with or without the count).
     double trailingStart(const QRectF& bounds, bool withCount) const;
     void setCountGivesWay(bool givesWay);
+    // Whether the size menu must give way to the open picture's bar, and hiding or showing it.
+    bool sizeMustGiveWay(const QRectF& bounds) const;
+    void setSizeGivesWay(bool givesWay);
     QMenu* sizeMenu();
     QMenu* zoomMenu();
     QSizeF textButtonSize(const QString& text, double padX, double padY, Tokens::FontWeight weight) const;
@@ -120,4 +124,5 @@ private:
     FoldingActions m_folding;
     QPointer<QWidget> m_centre;
     bool m_countGivesWay = false; // the count is hidden: the centre needs its room
+    bool m_sizeGivesWay = false;  // the size menu too, where the centre needs still more
 };

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Text/Bytes.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/QueueRow/RenameableName.h"
 #include "BrevixUI/QueueRow/SavingText.h"
 #include "BrevixUI/QueueRow/SingleLine.h"
 
@@ -49,6 +50,8 @@ QColor savingInk(const ThemedColor& colours)
 QueueRowFigures figuresOf(const QueueRowValues& values)
 {
     QueueRowFigures figures;
+    // As the list shows it: without its extension, or the name the user gave it.
+    figures.name = singleLine(shownName(values.fileName, values.customName));
     figures.original = Bytes::shortText(values.originalBytes);
     if (values.children.size() >= 2)
         figures.compressed = QString::number(values.children.size()) + QStringLiteral(" files");
@@ -68,8 +71,11 @@ QueueRowFigures widestFigures(const QList<QueueRowValues>& rows)
 {
     const UIFont regular(13, Tokens::FontWeight::regular, true);
     const UIFont strong(13, Tokens::FontWeight::semibold, true);
+    const UIFont medium(13, Tokens::FontWeight::medium);
     QueueRowFigures widest;
     double widths[3] = {0, 0, 0};
+    double nameWidth = 0;
+    const double enough = medium.advance(QueueColumns::leastName);
     // The digits take equal widths, so texts of one shape ("4.82 MB" and "1.11 MB") are measured
     // once: a long list has only a few shapes.
     QSet<QString> measured[3];
@@ -91,6 +97,13 @@ QueueRowFigures widestFigures(const QList<QueueRowValues>& rows)
         keep(0, widest.original, widths[0], figures.original, regular);
         keep(1, widest.compressed, widths[1], figures.compressed, strong);
         keep(2, widest.saved, widths[2], figures.saved, strong);
+        // Names have no shapes to share; a long list's are measured until one is as long as the
+        // name's least, which then decides whatever the others.
+        if (nameWidth < enough)
+            if (const double w = medium.advance(figures.name); w > nameWidth) {
+                nameWidth = w;
+                widest.name = figures.name;
+            }
     }
     return widest;
 }
@@ -101,7 +114,8 @@ QueueColumns::FigureColumns columns(double width, RowDensity density, double per
     std::optional<QueueColumns::FigureColumns> floors;
     if (listFigures)
         floors = QueueColumns::figureFloors(listFigures->original, listFigures->compressed, listFigures->saved, percent);
-    return QueueColumns::fittedColumns(width, RowDensities::measures(density).thumbColumn, percent, floors);
+    return QueueColumns::fittedColumns(width, RowDensities::measures(density).thumbColumn, percent, floors,
+                                       listFigures ? std::optional<QString>(listFigures->name) : std::nullopt);
 }
 
 }

@@ -31,12 +31,13 @@ struct QueueRowOutput
     bool operator==(const QueueRowOutput&) const = default;
 };
 
-// The words a row's Original, Compressed and Saved cells show.
+// The words a row's Original, Compressed and Saved cells show, and its name.
 struct QueueRowFigures
 {
     QString original;
     QString compressed;
     QString saved;
+    QString name;
 
     bool operator==(const QueueRowFigures&) const = default;
 };
@@ -66,7 +67,7 @@ struct QueueRowValues
 
 QueueRowFigures figuresOf(const QueueRowValues& values);
 namespace QueueRows {
-// Column by column, the widest of the rows' figures (measured in the cells' fonts at 100 %).
+// Column by column, the widest of the rows' figures and names (measured in the cells' fonts at 100 %).
 QueueRowFigures widestFigures(const QList<QueueRowValues>& rows);
 // The figure columns of a row or of the head over it: fitted to `width` with the list's figures.
 QueueColumns::FigureColumns columns(double width, RowDensity density, double percent,

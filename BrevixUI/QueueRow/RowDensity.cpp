@@ -105,12 +105,14 @@ FigureColumns figureColumns(const DefaultsStore& store)
     return figureColumns(TextScale::percent(store));
 }
 
-double nameLeast(double percent)
+double nameLeast(double percent, const std::optional<QString>& widestName)
 {
     const double scale = std::clamp(percent, 100.0, 200.0) / 100;
     const UIFont name(13 * scale, Tokens::FontWeight::medium);
     // The mark's place (20 at 100 %, growing with the text) and 4 before the name.
-    return 2 * cellInset + 20 * scale + 4 + std::ceil(name.advance(QStringLiteral("studio-photo")));
+    const auto room = [&](const QString& text) { return 2 * cellInset + 20 * scale + 4 + std::ceil(name.advance(text)); };
+    const double least = room(leastName);
+    return widestName ? std::min(least, room(*widestName)) : least;
 }
 
 FigureColumns figureFloors(const QString& original, const QString& compressed, const QString& saved, double percent)
@@ -124,13 +126,14 @@ FigureColumns figureFloors(const QString& original, const QString& compressed, c
             8 + capsule + std::ceil(strong.advance(saved)) + cellInset};
 }
 
-FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors)
+FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors,
+                            const std::optional<QString>& widestName)
 {
     FigureColumns columns = figureColumns(percent);
     if (!floors)
         return columns;
     const double name = width - tickBox - thumbColumn - columns.total() - statusWidth(percent);
-    const double wanted = nameLeast(percent) - name;
+    const double wanted = nameLeast(percent, widestName) - name;
     if (wanted <= 0)
         return columns;
     double* const widths[] = {&columns.original, &columns.compressed, &columns.saved};

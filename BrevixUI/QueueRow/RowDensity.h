@@ -67,8 +67,11 @@ FigureColumns figureColumns(const DefaultsStore& store);
 double arrowFrameWidth(double percent);
 
 // The least the name column keeps, at a text scale, before the figure columns give it room: its
-// insets, the mark and a name of twelve characters, measured in the name's font.
-double nameLeast(double percent);
+// insets, the mark and a name of twelve characters, measured in the name's font; no more than
+// the list's widest name (when given) needs, so short names leave the figures their room.
+double nameLeast(double percent, const std::optional<QString>& widestName = std::nullopt);
+// The twelve characters the name keeps room for.
+inline const QString leastName = QStringLiteral("studio-photo");
 // The least widths at which Original, Compressed and Saved still show these figures whole (the
 // widest each column shows): 8 clear of the column before and the cell's inset after; a saving
 // with its capsule's room.
@@ -77,6 +80,7 @@ FigureColumns figureFloors(const QString& original, const QString& compressed, c
 // (figureColumns) while that leaves the name its least; else they give the name room, each in
 // proportion to what it has beyond its floor, down to their floors at most. Without floors they
 // keep their headings' widths.
-FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors);
+FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors,
+                            const std::optional<QString>& widestName = std::nullopt);
 
 }

@@ -110,14 +110,17 @@ SelectionBarFit fit(const QList<SelectionBarItem>& items, const SelectionBarFont
     result.size = layout(result.row, fonts);
     if (result.size.width() <= room)
         return result;
-    // Buttons leave from the trailing end, the prominent one after all the others.
+    // Buttons leave the row from its trailing end, except that Save stays while Select all can
+    // go (it acts on the selection the bar is for); the prominent one goes last of all.
     QList<SelectionBarPart> order;
-    for (auto it = items.crbegin(); it != items.crend(); ++it)
-        if (isButton(it->part) && !it->prominent)
-            order.append(it->part);
-    for (auto it = items.crbegin(); it != items.crend(); ++it)
-        if (isButton(it->part) && it->prominent)
-            order.append(it->part);
+    for (const SelectionBarPart part : {SelectionBarPart::deselect, SelectionBarPart::reveal, SelectionBarPart::remove,
+                                        SelectionBarPart::selectAll, SelectionBarPart::save, SelectionBarPart::rename})
+        for (const SelectionBarItem& item : items)
+            if (item.part == part && !item.prominent)
+                order.append(part);
+    for (const SelectionBarItem& item : items)
+        if (isButton(item.part) && item.prominent)
+            order.append(item.part);
     QList<SelectionBarPart> folded;
     for (const SelectionBarPart part : order) {
         folded.append(part);

@@ -78,9 +78,9 @@ QList<SelectionBarItem> items(const SelectionBarValues& values);
 // Frames in a row from x = 0, every item centred on the row's middle; returns the row's size.
 QSizeF layout(QList<SelectionBarItem>& items, const SelectionBarFonts& fonts);
 // The row fitted to `room`, every width measured in the fonts: whole when it fits; otherwise the
-// buttons leave it one by one from the trailing end (the prominent one last) for the More
-// button at its end, with the dividers that would no longer stand between two parts, until it
-// fits or only the count is left. The count never goes.
+// buttons leave it one by one for the More button at its end (Deselect, Show in File Manager,
+// Remove, Select all, then Save; the prominent one last), with the dividers that would no longer
+// stand between two parts, until it fits or only the count is left. The count never goes.
 SelectionBarFit fit(const QList<SelectionBarItem>& items, const SelectionBarFonts& fonts, double room);
 
 }

@@ -98,6 +98,14 @@ protected:
         return grabbed.status == 0 ? QImage(file) : QImage();
     }
 
+    // `area` once two grabs in a row are alike (what fades in has come).
+    QImage settled(const QRect& area, const QString& name)
+    {
+        QImage previous = grab(area, name), now;
+        waitFor([&] { now = grab(area, name); const bool same = !now.isNull() && now == previous; previous = now; return same; }, 10000);
+        return now;
+    }
+
     // Clicks at `at` and waits for a pop-up at least `minimumWidth` wide; its root rectangle.
     QRect popUp(QPoint at, int minimumWidth)
     {
@@ -112,8 +120,11 @@ protected:
     bool openCrop(const LiveDesktop::Frame& window, QPoint thumbnail);
     // Opens the first row's crop by a click on its thumbnail; where the crop bar's Apply rests.
     std::optional<QPoint> cropTheFirstRow(const LiveDesktop::Frame& window);
-    std::optional<QPoint> applyButton(const LiveDesktop::Frame& window, bool shown = true);
+    // The strip along the window's foot is 44 high at 100 %, taller at larger text sizes.
+    std::optional<QPoint> applyButton(const LiveDesktop::Frame& window, bool shown = true, int strip = 44,
+                                      long* greens = nullptr);
     void turnPanelAndGuideMenuStayOnScreen(QSize screen);
+    void cropAtTwiceTheTextIn1280By720(const QString& look);
 
     LiveDesktop desktop;
     QProcess tessary;
@@ -214,12 +225,13 @@ std::optional<QPoint> OpenPictureLiveTest::cropTheFirstRow(const LiveDesktop::Fr
 // The crop bar's Apply, found by its green in the strip along the window's foot once the strip
 // holds still (two reads alike: the bar fades in, and the strip may move it meanwhile); none when
 // the strip holds still without it.
-std::optional<QPoint> OpenPictureLiveTest::applyButton(const LiveDesktop::Frame& window, bool shown)
+std::optional<QPoint> OpenPictureLiveTest::applyButton(const LiveDesktop::Frame& window, bool shown, int stripHeight,
+                                                       long* greens)
 {
     const QRect own = client(window);
     if (!own.isValid())
         return std::nullopt;
-    const QRect foot(own.left(), own.bottom() + 1 - 44, own.width() - 301, 44);
+    const QRect foot(own.left(), own.bottom() + 1 - stripHeight, own.width() - 301, stripHeight);
     std::optional<QPoint> apply;
     QImage previous;
     waitFor(
@@ -239,6 +251,8 @@ std::optional<QPoint> OpenPictureLiveTest::applyButton(const LiveDesktop::Frame&
                     }
             apply = count < 300 ? std::nullopt
                                 : std::optional<QPoint>(foot.topLeft() + QPoint(int(sumX / count), int(sumY / count)));
+            if (greens)
+                *greens = count;
             return apply.has_value() == shown;
         },
         10000);
@@ -398,6 +412,62 @@ TEST_F(OpenPictureLiveTest, RightInTheCropGoesOverAnUnreadablePictureAndKeepsThe
     EXPECT_EQ(desktop.helper({QStringLiteral("bar"), window->window}).out, cropping) << "the crop closed";
     EXPECT_LT(find(*window, dangerRed).count, 20) << "a failure block stands over the crop";
     ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
+}
+
+// Twice the text in a 1280 x 720 screen, as a user sets it, in the scheme `look`: the list with a
+// picture ticked, then its crop with the turn panel open, each grabbed as the screen shows it.
+// The crop bar's glyphs and circles grow with the text (Apply's green disc is 48 across, not 32,
+// in the taller strip), and the turn panel, wider for its grown words, opens above the bar inside
+// the work area.
+void OpenPictureLiveTest::cropAtTwiceTheTextIn1280By720(const QString& look)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    desktop.setPreferences(
+        QStringLiteral(R"({"layout": "list", "textScalePercent": 200, "appearance": "%1"})").arg(look).toUtf8());
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + photographs(3));
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(window);
+    const QRect own = client(*window);
+    EXPECT_TRUE(window->area.contains(window->frame)) << "the window leaves the work area";
+
+    const Found thumbnail = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
+    ASSERT_GT(thumbnail.count, 0) << "the first photograph's row never showed";
+    // A click beside the thumbnail picks the row: the selection bar fades into the deck.
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, QString::number(thumbnail.at.x() + 300),
+                              QString::number(thumbnail.at.y())}).status, 0);
+    EXPECT_FALSE(settled(own, QStringLiteral("list-selected-200-") + look).isNull());
+
+    ASSERT_TRUE(openCrop(*window, thumbnail.at));
+    long greens = 0;
+    const std::optional<QPoint> apply = applyButton(*window, true, 60, &greens);
+    ASSERT_TRUE(apply) << "no crop bar along the window's foot";
+    // A 48-point disc is about 1800 pixels (a 32-point one about 800), less its white tick.
+    EXPECT_GT(greens, 1400) << "Apply's circle kept its 32 points beside twice the text";
+    EXPECT_FALSE(settled(own, QStringLiteral("crop-200-") + look).isNull());
+    // The turn control: Apply's half, a rule with its gaps, apply-to-all, another rule with its
+    // gaps and the guide menu before it, every circle 48.
+    const QPoint turn = *apply - QPoint(24 + 17 + 48 + 17 + 48 + 6 + 24, 0);
+    const QRect panel = popUp(turn, 300);
+    ASSERT_TRUE(panel.isValid()) << "the turn panel never opened";
+    EXPECT_TRUE(window->area.contains(panel)) << "the turn panel at " << panel.x() << "," << panel.y() << " "
+                                              << panel.width() << "x" << panel.height() << " leaves the work area";
+    EXPECT_GT(panel.width(), 400) << "the turn panel kept its 340 beside twice the text";
+    EXPECT_LE(panel.bottom(), apply->y() - 24 + 1) << "the turn panel does not stand above the bar";
+    EXPECT_TRUE(panel.left() < turn.x() && turn.x() < panel.right()) << "the turn panel is not over its control";
+    EXPECT_FALSE(grab(window->area, QStringLiteral("turn-panel-200-") + look).isNull());
+    ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
+}
+
+TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheCropBarAndTurnPanelGrowInTheDarkScheme)
+{
+    cropAtTwiceTheTextIn1280By720(QStringLiteral("dark"));
+}
+
+TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheCropBarAndTurnPanelGrowInTheLightScheme)
+{
+    cropAtTwiceTheTextIn1280By720(QStringLiteral("light"));
 }
 
 }

@@ -171,7 +171,8 @@ TEST(QueueListHeadPlan, NoHeadingReachesPastItsColumnAndTheArrowGoesBeforeTheWor
     snapshot.items = {item(1)};
     const UIFont font(22, Tokens::FontWeight::semibold, false, 0.6);
     const auto measure = [&font](const QString& word) { return font.advance(word); };
-    const QueueRowFigures list{QStringLiteral("4.82 MB"), QStringLiteral("1.11 MB"), minus + QStringLiteral("77%")};
+    const QueueRowFigures list{QStringLiteral("4.82 MB"), QStringLiteral("1.11 MB"), minus + QStringLiteral("77%"),
+                               QStringLiteral("harbour-at-dawn.jpg")};
     bool shortened = false;
     bool dropped = false;
     // From the least a 1280 x 720 screen leaves the list at twice the text (the window's least

@@ -230,7 +230,8 @@ TEST(QueueRowClicks, ModifiersAndClickCountsPickTheAction)
 // figure stays whole beside it.
 TEST(QueueRowPlan, TheNameKeepsItsLeastBeforeTheFiguresGiveRoomAndTheLongestNameStaysInItsColumn)
 {
-    const QueueRowFigures list{QStringLiteral("4.82 MB"), QStringLiteral("1.11 MB"), minus + QStringLiteral("77%")};
+    const QueueRowFigures list{QStringLiteral("4.82 MB"), QStringLiteral("1.11 MB"), minus + QStringLiteral("77%"),
+                               QStringLiteral("harbour-at-dawn.jpg")};
     const QueueColumns::FigureColumns ideal = QueueColumns::figureColumns(200);
     const QueueColumns::FigureColumns floors = QueueColumns::figureFloors(list.original, list.compressed, list.saved, 200);
     const double fixedIdeal = 40 + 44 + ideal.total() + QueueColumns::statusWidth(200);
@@ -252,6 +253,13 @@ TEST(QueueRowPlan, TheNameKeepsItsLeastBeforeTheFiguresGiveRoomAndTheLongestName
     // Narrower than the floors allow: the figures stop at them and the name has what is left.
     const QueueColumns::FigureColumns squeezed = QueueRows::columns(600, RowDensity::compact, 200, list);
     EXPECT_NEAR(squeezed.total(), floors.total(), 0.01);
+    // Short names keep only the room they need: the figures (and their headings) give less.
+    QueueRowFigures shortNames = list;
+    shortNames.name = QStringLiteral("a.png");
+    const QueueColumns::FigureColumns kept = QueueRows::columns(900, RowDensity::compact, 200, shortNames);
+    EXPECT_GT(kept.total(), QueueRows::columns(900, RowDensity::compact, 200, list).total());
+    EXPECT_NEAR(900 - 40 - 44 - kept.total() - QueueColumns::statusWidth(200),
+                std::max(900 - fixedIdeal, QueueColumns::nameLeast(200, shortNames.name)), 0.01);
 
     Planned row;
     row.store.setDouble("textScalePercent", 200);

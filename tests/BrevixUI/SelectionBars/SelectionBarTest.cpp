@@ -8,6 +8,7 @@
 #include "support/widgets/NoSilentControl.h"
 
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -189,8 +190,8 @@ QList<P> partsOf(const QList<SelectionBarItem>& items)
 
 }
 
-// A room narrower than the row: buttons leave it from the trailing end (the prominent one last)
-// for the More button that ends it, with the dividers that no longer stand between two parts; the
+// A room narrower than the row: buttons leave it from the trailing end (Save after Select all, the
+// prominent one last) for the More button that ends it, with the dividers that no longer stand between two parts; the
 // count always stays; every button is either in the row or in the menu; and the row fits its room.
 // The widths are measured, so a language's longer words fold sooner and still fit.
 TEST(SelectionBarPlan, ANarrowRoomFoldsTheTrailingButtonsIntoMoreAndEveryActionStaysInReach)
@@ -221,7 +222,9 @@ TEST(SelectionBarPlan, ANarrowRoomFoldsTheTrailingButtonsIntoMoreAndEveryActionS
                     EXPECT_EQ(row.contains(part) + menu.contains(part), 1) << int(part);
                 for (qsizetype i = 1; i < row.size(); ++i)
                     EXPECT_FALSE(row[i] == P::divider && (row[i - 1] == P::divider || i + 1 == row.size() || row[i + 1] == P::more));
-                // The menu holds a tail of the row's buttons, the prominent one only once every other is in.
+                // The menu fills in its order, the prominent one only once every other is in.
+                const QList<P> leaving{P::deselect, P::reveal, P::remove, P::selectAll, P::save, P::rename};
+                EXPECT_EQ(QSet<P>(menu.begin(), menu.end()), QSet<P>(leaving.begin(), leaving.begin() + menu.size()));
                 if (menu.contains(P::rename))
                     prominentFolded = true;
                 EXPECT_TRUE(!menu.contains(P::rename) || menu.size() == 6);

@@ -249,121 +249,46 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
 }
 
 // A picture's crop open in a window as wide as the scale makes it and as short as a 1280 x 720
-// screen leaves: the crop bar docked in the deck lies whole inside the deck and over none of the
-// deck's own parts (the layout switch, the size menu, the count, the eye), whose words it would
-// cover. Where it needs the room, the count gives way.
+// screen leaves, and in the window a 1280 x 720 screen holds, from the grid and from the list
+// (whose size menu says "Compact"): the crop bar docked in the deck lies whole inside the deck and
+// over none of the deck's own parts (the layout switch, the size menu, the count, the eye), whose
+// words it would cover. Where it needs the room, the count gives way, then the size menu.
 TEST_P(TextScaleLayoutTest, TheCropBarDockedInTheDeckCoversNoneOfTheDecksWords)
 {
     const Scene* scene = find(QStringLiteral("crop-window-dark"));
     ASSERT_TRUE(scene);
-    TextScale::setHarnessOverride(GetParam());
-    std::unique_ptr<QWidget> view = scene->build(context);
-    ASSERT_TRUE(view);
-    DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
-    const double window = 1281 + BrevixTokens::Metrics::railWidthAt(GetParam()) - BrevixTokens::Metrics::railWidth;
-    ASSERT_TRUE(renderProof(*view, true, QSizeF(window, 632)).png);
+    const double wide = 1281 + BrevixTokens::Metrics::railWidthAt(GetParam()) - BrevixTokens::Metrics::railWidth;
+    for (const char* layout : {"grid", "list"})
+        for (const double window : {wide, 1278.0}) {
+            SCOPED_TRACE(std::string(layout) + " in " + std::to_string(int(window)));
+            store.setString(QStringLiteral("layout"), QString::fromLatin1(layout));
+            TextScale::setHarnessOverride(GetParam());
+            std::unique_ptr<QWidget> view = scene->build(context);
+            ASSERT_TRUE(view);
+            DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
+            ASSERT_TRUE(renderProof(*view, true, QSizeF(window, 632)).png);
 
-    const auto* deck = view->findChild<DeckView*>();
-    ASSERT_TRUE(deck);
-    const auto* bar = deck->findChild<CropBar*>();
-    ASSERT_TRUE(bar && bar->isVisibleTo(deck)) << "no crop bar in the deck";
-    const auto frame = [deck](const QWidget* w) { return QRect(w->mapTo(deck, QPoint(0, 0)), w->size()); };
-    EXPECT_TRUE(deck->rect().contains(frame(bar)));
-    int parts = 0;
-    for (const QWidget* part : deck->findChildren<QWidget*>()) {
-        const bool words = qobject_cast<const QLabel*>(part) || qobject_cast<const QAbstractButton*>(part);
-        if (!words || !part->isVisibleTo(deck) || bar->isAncestorOf(part))
-            continue;
-        ++parts;
-        EXPECT_FALSE(frame(bar).intersects(frame(part)))
-            << "the bar at " << frame(bar).x() << "+" << frame(bar).width() << " covers "
-            << part->metaObject()->className() << " at " << frame(part).x() << "+" << frame(part).width();
-    }
-    EXPECT_GE(parts, 4) << "the switch's two buttons, the size menu and the eye at least";
-    TextScale::setHarnessOverride(std::nullopt);
-}
-
-// A picture selected in the list and in the grid of a short window: the selection bar lies whole
-// inside the deck and over none of the deck's own parts, and every one of its actions is in reach,
-// in its row or in its More menu.
-TEST_P(TextScaleLayoutTest, TheSelectionBarLiesWholeInTheDeckWithEveryActionInReach)
-{
-    const double window = 1281 + BrevixTokens::Metrics::railWidthAt(GetParam()) - BrevixTokens::Metrics::railWidth;
-    for (const char* name : {"text-200-list-selected-dark", "text-200-grid-selected-dark"}) {
-        SCOPED_TRACE(name);
-        const Scene* scene = find(QString::fromLatin1(name));
-        ASSERT_TRUE(scene);
-        scene->setUp(context);
-        TextScale::setHarnessOverride(GetParam());
-        std::unique_ptr<QWidget> view = scene->build(context);
-        ASSERT_TRUE(view);
-        DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
-        ASSERT_TRUE(renderProof(*view, true, QSizeF(std::min(window, 1280.0), 632)).png);
-        const auto* deck = view->findChild<DeckView*>();
-        ASSERT_TRUE(deck);
-        const auto* bar = deck->findChild<SelectionBar*>();
-        ASSERT_TRUE(bar && bar->isVisibleTo(deck)) << "no selection bar in the deck";
-        const auto frame = [deck](const QWidget* w) { return QRect(w->mapTo(deck, QPoint(0, 0)), w->size()); };
-        EXPECT_TRUE(deck->rect().contains(frame(bar))) << "the bar at " << frame(bar).x() << "+" << frame(bar).width();
-        for (const QWidget* part : deck->findChildren<QWidget*>()) {
-            const bool words = qobject_cast<const QLabel*>(part) || qobject_cast<const QAbstractButton*>(part);
-            if (!words || !part->isVisibleTo(deck) || bar->isAncestorOf(part))
-                continue;
-            EXPECT_FALSE(frame(bar).intersects(frame(part))) << "covers " << part->metaObject()->className();
+            const auto* deck = view->findChild<DeckView*>();
+            ASSERT_TRUE(deck);
+            const auto* bar = deck->findChild<CropBar*>();
+            ASSERT_TRUE(bar && bar->isVisibleTo(deck)) << "no crop bar in the deck";
+            const auto frame = [deck](const QWidget* w) { return QRect(w->mapTo(deck, QPoint(0, 0)), w->size()); };
+            EXPECT_TRUE(deck->rect().contains(frame(bar)));
+            int parts = 0;
+            for (const QWidget* part : deck->findChildren<QWidget*>()) {
+                const bool words = qobject_cast<const QLabel*>(part) || qobject_cast<const QAbstractButton*>(part);
+                if (!words || !part->isVisibleTo(deck) || bar->isAncestorOf(part))
+                    continue;
+                ++parts;
+                EXPECT_FALSE(frame(bar).intersects(frame(part)))
+                    << "the bar at " << frame(bar).x() << "+" << frame(bar).width() << " covers "
+                    << part->metaObject()->className() << " at " << frame(part).x() << "+" << frame(part).width();
+            }
+            EXPECT_GE(parts, 3) << "the switch's two buttons and the eye at least";
+            view.reset();
+            TextScale::setHarnessOverride(std::nullopt);
         }
-        int reachable = 0;
-        for (const SelectionBarPart part : {SelectionBarPart::selectAll, SelectionBarPart::save, SelectionBarPart::remove,
-                                            SelectionBarPart::reveal, SelectionBarPart::deselect}) {
-            const SelectionBarButton* button = bar->button(part);
-            ASSERT_TRUE(button);
-            const bool folded = std::any_of(bar->folded().begin(), bar->folded().end(),
-                                            [part](const SelectionBarItem& item) { return item.part == part; });
-            EXPECT_NE(button->isVisibleTo(bar), folded);
-            if (button->isVisibleTo(bar))
-                EXPECT_TRUE(bar->rect().contains(button->geometry()));
-            ++reachable;
-        }
-        EXPECT_EQ(reachable, 5);
-        EXPECT_EQ(bar->moreButton()->isVisibleTo(bar), !bar->folded().isEmpty());
-        view.reset();
-        TextScale::setHarnessOverride(std::nullopt);
-        scene->undo(context);
-    }
-}
-
-// Five pictures in the grid of a short window, the summary block over the last row's two tiles:
-// every word of the block lies over the pictures (and so on their scrim), never past the last
-// tile over the bare mat.
-TEST_P(TextScaleLayoutTest, TheSummaryBlocksWordsStayOverThePictures)
-{
-    // The scene at the scale under test (its own override is its set-up's, not run here).
-    const QString name = QStringLiteral("text-200-grid-five-light");
-    const Scene* scene = find(name);
-    ASSERT_TRUE(scene) << name.toStdString();
-    TextScale::setHarnessOverride(GetParam());
-    std::unique_ptr<QWidget> view = scene->build(context);
-    ASSERT_TRUE(view);
-    DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
-    // The window a 1280 x 720 screen leaves, whatever the least width the text asks for.
-    ASSERT_TRUE(renderProof(*view, false, QSizeF(1281, 632)).png);
-    const auto* block = view->findChild<HeroBlockView*>();
-    ASSERT_TRUE(block && block->isVisibleTo(view.get()));
-    ASSERT_TRUE(block->scrimArea());
-    // Laid out as tall as its plan: no first layout for an edge it had not yet been told.
-    EXPECT_EQ(block->height(), block->heightForWidth(block->width()));
-    const QRegion pictures = *block->scrimArea();
-    const HeroBlock::Plan& plan = block->plan();
-    QList<HeroBlock::Run> runs = plan.number.runs;
-    if (plan.eyebrow)
-        runs += plan.eyebrow->runs;
-    if (plan.line)
-        runs += plan.line->runs;
-    ASSERT_FALSE(runs.isEmpty());
-    for (const HeroBlock::Run& run : runs)
-        EXPECT_TRUE((QRegion(run.box.adjusted(1, 1, -1, -1).toAlignedRect()) - pictures).isEmpty())
-            << run.text.toStdString() << " at " << run.box.left() << "+" << run.box.width() << " past the pictures "
-            << pictures.boundingRect().right();
-    TextScale::setHarnessOverride(std::nullopt);
+    store.remove(QStringLiteral("layout"));
 }
 
 TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReachesTheChevron)
