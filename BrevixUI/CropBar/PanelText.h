@@ -1,7 +1,8 @@
 // One line of the turn panel's text, painted: the app font at a size (scaled by the text-scale
 // preference), regular weight, optionally with digits of equal width, in a theme colour token,
-// at the leading or trailing edge of its box. A fixed width elides nothing: the readout's texts
-// ("− 45.0" at most) fit its 44 pt. Main thread.
+// at the leading or trailing edge of its box (at the trailing edge its last glyph's ink ends
+// there). A fixed width elides nothing: the readout's texts ("− 45.0" at most) fit its 44 pt,
+// which grows with the text (TurnPlan::readoutWidthAt). Main thread.
 #pragma once
 
 #include <QWidget>
