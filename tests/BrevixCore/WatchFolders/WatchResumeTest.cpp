@@ -365,8 +365,10 @@ TEST_F(WatchResumeTest, KillsBetweenTheMoveIntoDoneAndTheCountLoseNoOutputFromTh
         // Each run finishes one file whole, then dies between the next one's move and its count.
         child.start(TESSARY_WATCH_CHILD,
             {preferences, QString::fromStdString(folder.toJson().dump()), QString::number(50), QString::number(2)});
-        ASSERT_TRUE(waitFor([&] { return child.canReadLine() && child.readLine().trimmed() == "watching"; }));
+        // The first run is given the files once it watches. Each later one finds the rest in the
+        // history from its start and may work through to its kill before it has said "watching".
         if (round == 0) {
+            ASSERT_TRUE(waitFor([&] { return child.canReadLine() && child.readLine().trimmed() == "watching"; }));
             for (int i = 0; i < count; ++i)
                 ASSERT_TRUE(QFile::rename(src(QString("p%1.jpg").arg(i)), watched(QString("p%1.jpg").arg(i))));
         }
