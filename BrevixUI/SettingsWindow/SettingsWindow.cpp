@@ -60,7 +60,7 @@ QTimer* singleShot(QObject* owner, int ms, std::function<void()> run)
 SettingsWindow::SettingsWindow(DefaultsStore& store, QList<CustomPreset> customPresets, AppUpdater* updater,
                                QWidget* parent)
     : QWidget(parent), m_store(store), m_customPresets(std::move(customPresets)), m_updater(updater),
-      m_list(new SettingsPaneList([this](SettingsPane pane) { select(pane); }, store, this)),
+      m_list(new SettingsPaneList([this](SettingsPane pane) { choose(pane); }, store, this)),
       m_scroll(new QScrollArea(this)), m_refresh(new PlanRefresh(this, [this] { showCurrentPane(); }))
 {
     DesignKit::requireMainThread("SettingsWindow");
@@ -117,6 +117,15 @@ SettingsPane SettingsWindow::currentPane() const
 void SettingsWindow::select(SettingsPane pane)
 {
     m_store.setString(DefaultsKeys::settingsPane, SettingsPanes::rawValue(pane));
+}
+
+void SettingsWindow::choose(SettingsPane pane)
+{
+    select(pane);
+    // Shown now rather than at the next turn: the keys typed right after the arrow (a Tab into the
+    // pane) can come in the same batch, and would otherwise reach the controls of the pane that
+    // was shown and flip a switch there.
+    m_refresh->flush();
 }
 
 void SettingsWindow::setHover(bool inside, SettingsPane pane)

@@ -109,6 +109,8 @@ protected:
 
 private:
     void fitToTextSize();
+    // A pane chosen in the list by a key or a click.
+    void choose(SettingsPane pane);
     void showCurrentPane();
     PrefsPane* paneView(SettingsPane pane);
 

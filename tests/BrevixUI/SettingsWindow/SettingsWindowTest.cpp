@@ -356,6 +356,31 @@ TEST(SettingsWindow, TabFromThePaneListShowsAControlScrolledAway)
     EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the control stays out of view";
 }
 
+// Keys typed ahead (a busy machine hands them over in one batch, with no turn of the event loop
+// between): a Tab right after the arrow that chose a pane goes into that pane, never into the one
+// that was shown, whose switches it would reach and flip.
+TEST(SettingsWindow, ATabTypedRightAfterAnArrowGoesIntoTheChosenPane)
+{
+    MemoryDefaultsStore store;
+    SettingsWindow window(store, {}, nullptr);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window.paneList());
+    for (const auto& [arrow, title] : {std::pair{Qt::Key_Down, "Files & destination"},
+                                       std::pair{Qt::Key_Down, "Notifications"}, std::pair{Qt::Key_Up, "Files & destination"}}) {
+        QTest::keyClick(window.paneList(), arrow);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(window.shownPane(), nullptr);
+        EXPECT_EQ(window.shownPane()->title().toStdString(), title);
+        EXPECT_TRUE(window.shownPane()->isAncestorOf(QApplication::focusWidget()))
+            << title << ": the keyboard is on " << QApplication::focusWidget()->objectName().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), window.paneList());
+    }
+}
+
 TEST(SettingsWindowProof, AFreshStoreAtTwiceTheScaleInBothSchemes)
 {
     MemoryDefaultsStore store;
