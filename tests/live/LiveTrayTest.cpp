@@ -151,15 +151,21 @@ protected:
         preferences.flush();
     }
 
-    // A photo the default settings make smaller, written beside the folder and moved in whole.
-    void bringIn(const QString& name, int seed)
+    // A photo the default settings make smaller, written beside the folder (never inside it: the
+    // watch takes a picture the moment it is there whole).
+    QString photoBeside(const QString& name, int seed)
     {
         QImage picture(480, 320, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 picture.setPixel(x, y, qRgb((x * 37 + y * 11 + seed) % 256, (x * y) % 256, (x + y * 53) % 256));
-        const QString written = PictureFixtures::write(desktop.path(name), PictureFixtures::jpeg(picture, 100));
-        ASSERT_TRUE(QFile::rename(written, folder.folder + "/" + name));
+        return PictureFixtures::write(desktop.path(name), PictureFixtures::jpeg(picture, 100));
+    }
+
+    // Such a photo, moved in whole.
+    void bringIn(const QString& name, int seed)
+    {
+        ASSERT_TRUE(QFile::rename(photoBeside(name, seed), folder.folder + "/" + name));
     }
 
     // The desktop with its stand-ins, Tessary installed and watching a folder, running with its
@@ -469,16 +475,15 @@ TEST_F(LiveTrayTest, AServerStartedAfterTessaryHearsEachRunUnderEveryNotificatio
     ASSERT_TRUE(other.canReadLine()) << other.readAllStandardError().toStdString();
     const QString otherWindow = QString::fromUtf8(other.readLine()).trimmed();
     for (int i = 0; i < 5; ++i) {
-        const QString photo = desktop.path(QString("photo%1.jpg").arg(i));
-        bringIn(QString("staged%1.jpg").arg(i), 10 + i);
-        ASSERT_TRUE(QFile::rename(folder.folder + QString("/staged%1.jpg").arg(i), photo));
-        ASSERT_TRUE(QFile::copy(photo, folder.folder + QString("/photo%1.jpg").arg(i)));
+        const QString name = QString("photo%1.jpg").arg(i);
+        ASSERT_TRUE(QFile::copy(photoBeside(name, 10 + i), folder.folder + "/" + name));
     }
     ASSERT_TRUE(waitFor([&] { return calls.count() > expected; }, 60000)) << "no Notify in 60 s";
     ASSERT_TRUE(waitFor([&] { return historyEntries() == 1; }, 30000));
     ASSERT_TRUE(calls.mark());
     EXPECT_EQ(calls.count(), ++expected);
-    EXPECT_EQ(heard.read([&] { return heard.summaries.last(); }), "5 images compressed");
+    EXPECT_EQ(heard.read([&] { return heard.summaries.last(); }), "5 images compressed")
+        << "outputs: " << QDir(folder.destination).entryList(QDir::Files).join(", ").toStdString();
 
     // Each further combination, set through the window, with the other program in front again.
     const struct {
