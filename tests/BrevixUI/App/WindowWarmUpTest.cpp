@@ -15,6 +15,9 @@
 
 #include <malloc.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Keeps the core busy for longer than a turn may last.
@@ -66,14 +69,24 @@ TEST(WindowWarmUp, TheHeapsWarmedMemoryStaysWithTheAllocatorForTheWindowsLaterBu
 #else
     constexpr qsizetype bytes = qsizetype(8) << 20;
     std::vector<WindowWarmUp::Piece> pieces = WindowWarmUp::heapPieces(bytes);
-    const size_t freeBefore = mallinfo2().fordblks;
     for (WindowWarmUp::Piece& piece : pieces)
         while (!piece()) {
         }
-    // Freed, yet kept: faulted in once, it serves the next buffers without the kernel. The small
-    // blocks the warm-up itself keeps meanwhile (its list of touched blocks) come from what was
-    // free before, so a few kilobytes of slack; a heap that gave the blocks back would be 8 MB short.
-    constexpr size_t slack = size_t(64) << 10;
-    EXPECT_GE(mallinfo2().fordblks + slack, freeBefore + size_t(bytes));
+    // Freed, yet kept: the heap holds all of it as free memory.
+    const struct mallinfo2 warmed = mallinfo2();
+    EXPECT_GE(warmed.fordblks, size_t(bytes));
+    // Faulted in once, it serves the window's later buffers (here as large as the warm-up's own
+    // blocks, 8 MB in all) without the kernel: the heap neither grows nor maps a block of its own.
+    // Counted against the heap as warmed, not as it was before the warm-up: how much of the
+    // start-up's heap lay free at its top, for the first block to take, is none of the warm-up's.
+    constexpr size_t buffer = size_t(2) << 20;
+    std::vector<std::unique_ptr<char[]>> later;
+    later.reserve(size_t(bytes) / buffer);
+    const struct mallinfo2 before = mallinfo2();
+    for (size_t made = 0; made < size_t(bytes); made += buffer)
+        later.push_back(std::make_unique_for_overwrite<char[]>(buffer));
+    const struct mallinfo2 after = mallinfo2();
+    EXPECT_EQ(after.arena, before.arena) << "the heap grew for the later buffers";
+    EXPECT_EQ(after.hblkhd, before.hblkhd) << "a later buffer was mapped on its own";
 #endif
 }
