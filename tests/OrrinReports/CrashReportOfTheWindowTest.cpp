@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/syscall.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +28,16 @@ bool catches(qint64 pid, int signal)
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
     }
     return false;
+}
+
+// Whether the process's first thread, the window's, rests in its event loop: asleep in poll. A
+// signal then finds it there, and every frame of ours in the report is a return address on the
+// way to main. Sent while the window still starts up, it could find that thread anywhere, in a
+// call stub of the linker's among others, which has no function to name.
+bool restsInItsEventLoop(qint64 pid)
+{
+    const QByteArray call = readFile(QStringLiteral("/proc/%1/task/%1/syscall").arg(pid)).split(' ').value(0);
+    return call == QByteArray::number(SYS_poll) || call == QByteArray::number(SYS_ppoll);
 }
 
 QProcessEnvironment windowEnvironment(const QTemporaryDir& home)
@@ -84,10 +95,17 @@ TEST(CrashReportOfTheWindow, NamesOurModulesWithTheirBuildIdsAndItsFramesLeadToO
     window.start(QStringLiteral(TESSARY_BINARY));
     ASSERT_TRUE(window.waitForStarted(10000));
     const bool installed = waitFor([&] { return catches(window.processId(), SIGSEGV); }, 120000);
-    if (!installed)
+    const bool resting = installed && waitFor([&] { return restsInItsEventLoop(window.processId()); }, 120000);
+    if (!resting)
         window.kill();
     ASSERT_TRUE(installed) << "the window never installed its crash catcher";
-    ASSERT_EQ(::kill(pid_t(window.processId()), SIGSEGV), 0);
+    ASSERT_TRUE(resting) << "the window never came to rest in its event loop";
+    // Sent to the window's thread, as a fault there is. One sent to the process goes to any of
+    // its threads that takes it: while the window thread starts another (all its signals held
+    // meanwhile), the new thread took it as it began, and the report's frames were only that
+    // thread's start.
+    const pid_t pid = pid_t(window.processId());
+    ASSERT_EQ(::tgkill(pid, pid, SIGSEGV), 0);
     const ChildEnd end = endOf(window);
     EXPECT_TRUE(end.bySignal);
     EXPECT_EQ(end.signal, SIGSEGV);
