@@ -521,7 +521,13 @@ TEST_F(KeyboardLiveTest, AfterSettingsClosesWithCtrlWTheLettersTypedMissTheSearc
 {
     std::optional<LiveDesktop::Frame> window;
     ASSERT_TRUE(cropTheFirstOfSixInTheGrid(window));
+    const QString cropping = desktop.helper({QStringLiteral("bar"), window->window}).out;
     ASSERT_TRUE(type(window->window, {QStringLiteral("Escape")})); // the crop closes, the grid has the keys
+    // Closed: its menu has left the bar. A strip that merely holds still can still be the crop's,
+    // when the window has not yet come to the Escape.
+    const QString closed = QString::number(cropping.toInt() - 1);
+    ASSERT_TRUE(waitFor([&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == closed; }, 10000))
+        << "Escape did not close the crop";
     const QImage before = topStrip(*window, QStringLiteral("before"));
     ASSERT_FALSE(before.isNull()) << "the top strip never held still";
     ASSERT_TRUE(type(window->window, {QStringLiteral("ctrl+comma")}));
