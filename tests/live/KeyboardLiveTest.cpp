@@ -441,6 +441,9 @@ TEST_F(KeyboardLiveTest, AMenuClosedWithEscapeOverTheSplitPreviewTakesThatEscape
         start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + photographs(3));
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    // Compressed, so that it has an After to compare: a picture still in the run is passed over
+    // by Before / After's key for the first one done.
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
     const QString second = LivePhotos::hex(LivePhotos::colours[1]);
     const LiveDesktop::Answer tile = desktop.helper({QStringLiteral("find"), window->window, second, QStringLiteral("2000")});
     ASSERT_EQ(tile.status, 0) << "the second photograph's tile never showed";
