@@ -246,11 +246,7 @@ void MainWindowHost::storedLayoutChanged()
 
 bool MainWindowHost::focusNextPrevChild(bool next)
 {
-    QWidget* to = ReadingOrder::next(this, focusWidget(), next);
-    if (!to)
-        return QMainWindow::focusNextPrevChild(next);
-    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return ReadingOrder::moveFocus(this, next) || QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindowHost::showEvent(QShowEvent* event)

@@ -137,4 +137,13 @@ QWidget* next(QWidget* root, const QWidget* from, bool forward)
     return w.stops[(w.fromAt - 1 + count) % count];
 }
 
+bool moveFocus(QWidget* root, bool forward)
+{
+    QWidget* to = next(root, root->focusWidget(), forward);
+    if (!to)
+        return false;
+    to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 }

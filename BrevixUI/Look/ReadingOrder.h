@@ -20,4 +20,9 @@ QList<QWidget*> tabStops(QWidget* root);
 // itself (a widget that is hiding hands the keyboard on). None when `root` holds no stop.
 QWidget* next(QWidget* root, const QWidget* from, bool forward);
 
+// Gives the keyboard to the stop after the one that has it in `root` (before it with `forward`
+// false), as Tab and Backtab do, for a window's focusNextPrevChild(). False, with nothing done,
+// when `root` holds no stop.
+bool moveFocus(QWidget* root, bool forward);
+
 }

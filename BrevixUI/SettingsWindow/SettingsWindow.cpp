@@ -1,6 +1,7 @@
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 
 #include "BrevixUI/Look/FocusScroll.h"
+#include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
 
 #include "BrevixUI/Look/TextScale.h"
@@ -245,6 +246,11 @@ void SettingsWindow::showEvent(QShowEvent* event)
     // The keyboard starts on the window itself, not on its first control (which would show a
     // focus ring nobody asked for); the first Tab reaches the pane list.
     setFocus(Qt::OtherFocusReason);
+}
+
+bool SettingsWindow::focusNextPrevChild(bool next)
+{
+    return ReadingOrder::moveFocus(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void SettingsWindow::showCurrentPane()

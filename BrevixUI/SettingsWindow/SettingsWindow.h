@@ -12,8 +12,8 @@
 //
 // The keyboard-navigation state is read when the window appears and when the application becomes
 // active: at once, and again 0.6 s and 2 s later (someone back from the desktop's settings). The
-// delayed reads belong to the window and end with it. Opening puts the keyboard on the window,
-// not on a control: the pane list is the first Tab stop. Main thread.
+// delayed reads belong to the window and end with it. Opening (and opening again) puts the
+// keyboard on the window, not on a control: the pane list is the first Tab stop. Main thread.
 #pragma once
 
 #include "BrevixCore/Presets/CustomPreset.h"
@@ -106,6 +106,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Tab and Backtab walk the window in reading order (ReadingOrder): a watch folder's row, made
+    // after the groups under it, comes before them.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void fitToTextSize();

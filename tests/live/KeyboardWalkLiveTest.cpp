@@ -3,13 +3,16 @@
 // to pink, whose focus ring ink (#FF65B8 on the dark scheme) the photographs never show: every
 // press must bring a ring where the frame before showed none (no Tab stop that shows nothing);
 // the walk must reach every crop bar control and the rail's preset menu, and come round, within
-// a bound that the number of pictures does not change.
+// a bound that the number of pictures does not change. The Settings window is walked the same way,
+// down its pane as it reads.
 
 #include "LiveColours.h"
 #include "LiveDesktop.h"
 #include "LiveTessaryTest.h"
 #include "LivePhotos.h"
 
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "Platform/Defaults/FileDefaultsStore.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
@@ -258,6 +261,55 @@ TEST_F(KeyboardWalkLiveTest, TabWalksTheListOfThreeHundredPicturesAsOfThree)
             EXPECT_EQ(*walk.railPreset, *few->railPreset);
         }
         few = walk;
+    }
+}
+
+// Settings on its Automatic pane with a watched folder: after the pane list, the pane's controls
+// come as the pane reads, row by row from the top and each row from the left; the folder's row
+// (made as the pane shows, after the groups under it) comes in its place, above its buttons.
+TEST_F(KeyboardWalkLiveTest, TabWalksSettingsDownItsPaneAsItReads)
+{
+    WatchFolder watched;
+    watched.id = QUuid::createUuid();
+    watched.folder = desktop.path(QStringLiteral("Photos/Inbox"));
+    watched.destination = desktop.path(QStringLiteral("Photos/Small"));
+    QDir().mkpath(watched.folder);
+    QDir().mkpath(watched.destination);
+    QDir().mkpath(desktop.path(QStringLiteral("config/tessary")));
+    {
+        FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
+        preferences.setBool(QStringLiteral("useSystemAccent"), false);
+        preferences.setString(QStringLiteral("accent"), QStringLiteral("pink"));
+        preferences.setString(QStringLiteral("settingsPane"), QStringLiteral("watch"));
+        DefaultsWatchFolderStore(preferences).save({watched});
+        preferences.flush();
+    }
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> main = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(main) << "the window never came up";
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+comma")}).status, 0);
+    const std::optional<LiveDesktop::Frame> settings = desktop.window(QStringLiteral("Settings \u2014 Tessary"), true);
+    ASSERT_TRUE(settings) << "Settings never came up";
+    const QStringList rect = desktop.helper({QStringLiteral("client"), settings->window}).out.split(QLatin1Char(' '));
+    ASSERT_EQ(rect.size(), 4);
+    client = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+    desktop.helper({QStringLiteral("pointer"), QString::number(settings->frame.center().x()),
+                    QString::number(settings->frame.top() + 4)});
+
+    const Walk walk = walkByTab(*settings, 30);
+    ASSERT_TRUE(walk.failure.isEmpty()) << walk.failure.toStdString();
+    ASSERT_TRUE(walk.cycle);
+    // The pane list, then the pane (right of the list's column, about 210 wide).
+    ASSERT_GE(walk.rings.size(), 10);
+    EXPECT_LT(walk.rings.first().box.right(), 220) << "the first stop is the pane list";
+    QList<QPoint> pane;
+    for (const Ring& seen : walk.rings.mid(1))
+        pane.append(seen.box.center());
+    for (qsizetype i = 1; i < pane.size(); ++i) {
+        const QPoint before = pane[i - 1], now = pane[i];
+        const bool sameRow = std::abs(now.y() - before.y()) <= 8;
+        EXPECT_TRUE(sameRow ? now.x() > before.x() : now.y() > before.y())
+            << "stop " << i + 1 << " at " << now.x() << "," << now.y() << " after " << before.x() << "," << before.y();
     }
 }
 

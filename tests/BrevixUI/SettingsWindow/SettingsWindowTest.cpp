@@ -9,11 +9,14 @@
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/SettingsWindow/SettingsPaneList.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
+#include "BrevixUI/WatchFoldersList/WatchFolderRow.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "DesignKit/Theme/Color.h"
 #include "DesignKit/Theme/Theme.h"
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QAccessible>
@@ -331,6 +334,69 @@ TEST(SettingsWindow, OpeningPutsTheKeyboardOnTheWindowAndTabReachesThePaneList)
     EXPECT_EQ(QApplication::focusWidget(), window.paneList());
     QTest::keyClick(window.paneList(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), control);
+}
+
+// The Automatic pane walked by Tab from the pane list round to it again: a watch folder's row
+// (made when the pane shows, after the groups under it) comes before "When a file appears", and a
+// folder added while the window is open takes its place after the first one's, not at the end.
+TEST(SettingsWindow, TabWalksTheWatchFoldersInTheOrderTheyShow)
+{
+    QTemporaryDir home;
+    QList<WatchFolder> folders;
+    for (const QString& name : {QStringLiteral("Inbox"), QStringLiteral("Scans")}) {
+        WatchFolder folder;
+        folder.id = QUuid::createUuid();
+        folder.folder = home.filePath(name);
+        folder.destination = home.filePath(name + QStringLiteral(" small"));
+        QDir().mkpath(folder.folder);
+        QDir().mkpath(folder.destination);
+        folders.append(folder);
+    }
+    MemoryDefaultsStore store;
+    store.setString(DefaultsKeys::settingsPane, QStringLiteral("watch"));
+    DefaultsWatchFolderStore(store).save({folders.first()});
+    SettingsWindow window(store, {}, nullptr);
+    window.resize(760, 2000); // every control in view, none scrolled past
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto walk = [&window] {
+        QList<QWidget*> stops;
+        window.paneList()->setFocus(Qt::TabFocusReason);
+        for (int press = 0; press < 40; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == window.paneList())
+                break;
+            stops.append(QApplication::focusWidget());
+        }
+        return stops;
+    };
+    const auto rowSwitch = [&window](const QUuid& id) -> QWidget* {
+        for (WatchFolderRow* row : window.findChildren<WatchFolderRow*>())
+            if (row->folder().id == id)
+                return row->enabledSwitch();
+        return nullptr;
+    };
+    auto* appears = window.findChild<PrefsGroup*>("settings.watch.whenAFileAppears");
+    ASSERT_TRUE(appears);
+    QWidget* wait = appears->findChild<SettingsSwitch*>();
+    QWidget* add = window.findChild<QWidget*>("watchFoldersList.add");
+    ASSERT_TRUE(wait && add && rowSwitch(folders[0].id));
+
+    QList<QWidget*> stops = walk();
+    EXPECT_LT(stops.indexOf(rowSwitch(folders[0].id)), stops.indexOf(add));
+    EXPECT_LT(stops.indexOf(add), stops.indexOf(wait));
+
+    DefaultsWatchFolderStore(store).save(folders);
+    window.shownPane()->hide(); // shown again, the list reads the folders afresh
+    window.shownPane()->show();
+    ASSERT_TRUE(rowSwitch(folders[1].id));
+    stops = walk();
+    EXPECT_EQ(stops.indexOf(rowSwitch(folders[1].id)) - stops.indexOf(rowSwitch(folders[0].id)), 3)
+        << "after the first row's switch, chevron and remove button";
+    EXPECT_LT(stops.indexOf(rowSwitch(folders[1].id)), stops.indexOf(add));
+    EXPECT_LT(stops.indexOf(add), stops.indexOf(wait));
+    EXPECT_EQ(stops.size(), QSet<QWidget*>(stops.cbegin(), stops.cend()).size()) << "each control once";
 }
 
 // Tab from the pane list to the pane's first control, scrolled out of view, brings it into view.
