@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/AppModel/PresetFileRequests.h"
+#include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/PresetEditor/PresetEditorFooter.h"
 #include "BrevixUI/PresetEditor/PresetEditorForm.h"
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
@@ -16,6 +17,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -254,6 +256,18 @@ void PresetEditorWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void PresetEditorWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool PresetEditorWindow::focusNextPrevChild(bool next)
+{
+    return ReadingOrder::moveFocus(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void PresetEditorWindow::paintEvent(QPaintEvent*)

@@ -7,7 +7,9 @@
 //
 // Layout: 720 wide, at least 680 high, on "canvas" (the rail controls inside draw as on the
 // canvas); the scrolling column of sections padded 32 at the sides and 24 above and below; the
-// footer under it. Escape is Cancel, Return is Save preset. Main thread only.
+// footer under it. Escape is Cancel, Return is Save preset. Opening puts the keyboard on the
+// window, not on a control (the window would give it to Duplicate, a Space away from acting):
+// the first Tab reaches the name. Main thread only.
 #pragma once
 
 #include "BrevixCore/Settings/CompressionSettings.h"
@@ -92,6 +94,10 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Tab and Backtab walk the window in reading order (ReadingOrder): the sections from Name
+    // down, then the footer, which is made before them.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setProblem(const std::optional<QString>& problem);

@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include "BrevixUI/RailControls/FilledButton.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,6 +171,32 @@ TEST_F(PresetEditorWindowTest, EscapeCancelsReturnAndEnterSaveAndTheButtonsDoThe
     EXPECT_EQ(saves.size(), 3);
     QTest::mouseClick(window->footer()->duplicateButton(), Qt::LeftButton);
     EXPECT_EQ(window->name(), "Client delivery 2");
+}
+
+// Opened, the window has the keys itself (a Space reaches no button); Tab walks the sections from
+// the name down, then the footer's buttons from left to right, and comes round to the name.
+TEST_F(PresetEditorWindowTest, OpensWithTheKeysOnTheWindowAndTabWalksTheSectionsThenTheFooter)
+{
+    open();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), window.get());
+    QList<QWidget*> stops;
+    for (int press = 0; press < 80; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!stops.isEmpty() && QApplication::focusWidget() == stops.first())
+            break;
+        stops.append(QApplication::focusWidget());
+    }
+    auto* name = qobject_cast<QLineEdit*>(stops.value(0));
+    ASSERT_TRUE(name) << "the first stop is the name's field";
+    EXPECT_EQ(name->text(), "Client delivery");
+    PresetEditorFooter* footer = window->footer();
+    const QList<QWidget*> buttons{footer->duplicateButton(), footer->exportButton(), footer->importButton(),
+                                  footer->cancelButton(), footer->saveButton()};
+    ASSERT_GT(stops.size(), buttons.size());
+    EXPECT_EQ(stops.mid(stops.size() - buttons.size()), buttons);
 }
 
 TEST_F(PresetEditorWindowTest, ExportWritesANewPresetEachTimeUnderTheOfferedName)
