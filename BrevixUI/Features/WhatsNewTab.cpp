@@ -39,13 +39,15 @@ void WhatsNewTab::relayout()
 {
     m_laidOutWidth = width();
     const double scale = TextScale::factor(m_store);
-    const auto buttonSize = [this](const QString& title) {
+    const auto buttonSize = [this, scale](const QString& title) {
         if (!m_button) {
             m_button = new DKButton(title, DKButton::Kind::primary, DKButton::Size::regular,
                                     [this] { emit seeAllFeatures(); }, this);
             m_button->setObjectName(QStringLiteral("whatsNew.seeAll"));
             Tip::attach(m_button, TipContent::exempt(QStringLiteral("the button says where it goes")), m_store);
         }
+        // Its title at the text size, as the words around it.
+        m_button->style().setTextScale(scale);
         return QSizeF(m_button->sizeHint());
     };
     m_plan = WhatsNewTabPlan::make(m_version, m_catalogue, width(), scale, buttonSize);

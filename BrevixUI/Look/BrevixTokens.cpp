@@ -214,10 +214,15 @@ QColor color(const QString& token, bool dark)
 
 namespace BrevixTokens::Metrics {
 
-int railWidthAt(double percent)
+int grownWidthAt(double base, double percent)
 {
     const double held = std::isnan(percent) ? 100 : std::clamp(percent, 100.0, 200.0);
-    return int(std::ceil(railWidth + (held - 100) * 1.2));
+    return int(std::ceil(base + (held - 100) * 1.2));
+}
+
+int railWidthAt(double percent)
+{
+    return grownWidthAt(railWidth, percent);
 }
 
 }

@@ -64,9 +64,11 @@ namespace Metrics {
 inline constexpr double toolbarHeight = 52;
 inline constexpr double heroStripHeight = 108;
 inline constexpr double railWidth = 300;
-// The rail's column at a text scale in per cent: 300 up to 100 %, then 1.2 more for every per
-// cent above (420 at 200 %), so that its buttons' titles and its rows' names stay whole; the
-// scale is held to 100...200.
+// A width of the rail's family at a text scale in per cent: `base` up to 100 %, then 1.2 more for
+// every per cent above (120 more at 200 %), so that buttons' titles and rows' names stay whole;
+// the scale is held to 100...200.
+int grownWidthAt(double base, double percent);
+// The rail's column: 300 grown so (420 at 200 %).
 int railWidthAt(double percent);
 inline constexpr double railControlHeight = 32;
 inline constexpr double fieldHeight = 30;

@@ -1,5 +1,6 @@
 #include "BrevixUI/Look/TextScale.h"
 
+#include "DesignKit/Controls/Button.h"
 #include "DesignKit/MainThread.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -84,6 +85,13 @@ void follow(QObject* context, DefaultsStore& store, std::function<void()> onChan
 {
     QObject::connect(&notifier(), &Notifier::overrideChanged, context, onChange);
     store.observe(QString(key), context, std::move(onChange));
+}
+
+void scaleButton(DKButton& button, DefaultsStore& store)
+{
+    const auto apply = [&button, &store] { button.style().setTextScale(factor(store)); };
+    apply();
+    follow(&button, store, apply);
 }
 
 }

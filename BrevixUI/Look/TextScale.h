@@ -13,6 +13,7 @@
 #include <optional>
 
 class DefaultsStore;
+class DKButton;
 class QWidget;
 
 namespace TextScale {
@@ -55,6 +56,9 @@ Notifier& notifier();
 // Runs `onChange` whenever the percentage in use may have changed (the override or the stored
 // preference), for as long as `context` lives.
 void follow(QObject* context, DefaultsStore& store, std::function<void()> onChange);
+
+// Keeps a design-kit button's title, and its fill with it, at the text scale, live.
+void scaleButton(DKButton& button, DefaultsStore& store);
 
 }
 

@@ -31,12 +31,14 @@ public:
         update();
     }
     const QString& text() const { return m_text; }
-
-    QSize sizeHint() const override
+    // The width its lines wrap at: the form's, inside its padding.
+    void setLineWidth(int width)
     {
-        const int width = PresetNamingForm::formWidth - 2 * PresetNamingForm::padding;
-        return {width, lines(width) * int(std::ceil(font().height() + 2))};
+        m_width = width;
+        updateGeometry();
     }
+
+    QSize sizeHint() const override { return {m_width, lines(m_width) * int(std::ceil(font().height() + 2))}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -76,6 +78,7 @@ private:
 
     DefaultsStore& m_store;
     QString m_text;
+    int m_width = PresetNamingForm::formWidth - 2 * PresetNamingForm::padding;
 };
 
 }
@@ -90,7 +93,6 @@ PresetNamingForm::PresetNamingForm(RailBinding<QString> name, std::function<void
     content()->addWidget(title);
     m_field = new RailField(QStringLiteral("New preset name"), QStringLiteral("Portfolio JPEG"), std::move(name),
                             std::nullopt, store, this);
-    m_field->setFixedWidth(formWidth - 2 * padding);
     content()->addWidget(m_field);
     m_problem = new ProblemLine(store, this);
     m_problem->setObjectName(QStringLiteral("rail.preset.problem"));
@@ -98,7 +100,7 @@ PresetNamingForm::PresetNamingForm(RailBinding<QString> name, std::function<void
     content()->addWidget(m_problem);
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    row->setSpacing(rowSpacing);
     m_cancel = new DKButton(QStringLiteral("Cancel"), DKButton::Kind::quiet, DKButton::Size::compact, [this] { close(); }, this);
     m_save = new DKButton(QStringLiteral("Save"), DKButton::Kind::primary, DKButton::Size::compact, onSave, this);
     Tip::attach(m_cancel, TipContent::exempt(QStringLiteral("the button says what it does, in words")), store);
@@ -111,6 +113,10 @@ PresetNamingForm::PresetNamingForm(RailBinding<QString> name, std::function<void
     // Return in the field is the form's default action.
     connect(m_field->editor(), &QLineEdit::returnPressed, this, [onSave] { onSave(); });
     setFocusProxy(m_field->editor());
+    followTextSize(formWidth, {m_cancel, m_save}, rowSpacing, store, [this](int inner) {
+        m_field->setFixedWidth(inner);
+        static_cast<ProblemLine*>(m_problem)->setLineWidth(inner);
+    });
 }
 
 void PresetNamingForm::setProblem(const std::optional<QString>& problem)

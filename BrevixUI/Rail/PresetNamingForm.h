@@ -1,7 +1,8 @@
 // The popover that names a new preset: "New preset", the name field ("Portfolio JPEG" as its
 // example), the problem line in the danger ink while there is one, then Cancel and Save. Return
 // in the field saves; Save is never disabled. The form keeps no text of its own: the name and the
-// problem are the owner's, read through its binding and handed in with setProblem().
+// problem are the owner's, read through its binding and handed in with setProblem(). Its words,
+// Cancel's and Save's among them, follow the text size.
 #pragma once
 
 #include "BrevixUI/Rail/RailPopover.h"
@@ -19,9 +20,11 @@ class PresetNamingForm : public RailPopover {
     Q_OBJECT
 
 public:
+    // At 100 %; wider with larger text (RailPopover::followTextSize).
     static constexpr int formWidth = 236;
     static constexpr int padding = 16;
     static constexpr int spacing = 12;
+    static constexpr int rowSpacing = 6;
     static constexpr double problemSize = 11;
 
     PresetNamingForm(RailBinding<QString> name, std::function<void()> onSave, DefaultsStore& store,

@@ -1,9 +1,12 @@
 #include "BrevixUI/Rail/RailPopover.h"
 
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 
 #include "BrevixUI/Pointer/WindowTranslucency.h"
 
+#include "DesignKit/Controls/Button.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/PopupOpener.h"
 
@@ -55,6 +58,22 @@ void RailPopover::placeAt(QPoint tip, const QRect& area, PopoverBubble::Edge bea
         setMask(QRegion(outline().toFillPolygon().toPolygon()));
     else
         clearMask();
+}
+
+void RailPopover::followTextSize(int width, QList<DKButton*> buttons, int rowSpacing, DefaultsStore& store,
+                                 std::function<void(int)> fit)
+{
+    const auto apply = [this, width, buttons, rowSpacing, &store, fit] {
+        int row = rowSpacing * int(std::max<qsizetype>(0, buttons.size() - 1));
+        for (DKButton* button : buttons) {
+            button->style().setTextScale(TextScale::factor(store));
+            row += button->sizeHint().width();
+        }
+        fit(std::max(BrevixTokens::Metrics::grownWidthAt(width, TextScale::percent(store)) - 2 * m_padding, row));
+        adjustSize();
+    };
+    apply();
+    TextScale::follow(this, store, apply);
 }
 
 QPainterPath RailPopover::outline() const

@@ -8,10 +8,15 @@
 
 #include "DesignKit/Look/PopoverBubble.h"
 
+#include <QList>
 #include <QPointer>
 #include <QPainterPath>
 #include <QWidget>
 
+#include <functional>
+
+class DefaultsStore;
+class DKButton;
 class QVBoxLayout;
 
 class RailPopover : public QWidget {
@@ -37,6 +42,13 @@ public:
     // the bubble lies above the tip.
     void placeAt(QPoint tip, const QRect& area, PopoverBubble::Edge beak = PopoverBubble::Edge::top);
     PopoverBubble::Edge beakEdge() const { return m_beakEdge; }
+
+    // Grows the popover with the text size, now and whenever it changes: `buttons` (a row of
+    // them, `rowSpacing` apart) take the text scale like the application's other buttons, and
+    // `fit` is handed the width inside the padding: `width` at 100 %, grown as the rail grows,
+    // never narrower than the buttons' row.
+    void followTextSize(int width, QList<DKButton*> buttons, int rowSpacing, DefaultsStore& store,
+                        std::function<void(int inner)> fit);
 
 signals:
     void closed();

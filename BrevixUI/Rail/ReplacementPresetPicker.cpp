@@ -25,14 +25,13 @@ ReplacementPresetPicker::ReplacementPresetPicker(AppModel& model, CustomPreset d
                                  store, this);
     content()->addWidget(m_heading);
     m_menu = new RailPopUpButton(QStringLiteral("Preset"), store, this);
-    m_menu->setFixedWidth(pickerWidth - 2 * padding);
     Tip::attach(m_menu,
                 TipContent::exempt(QStringLiteral("the menu shows the preset's name, under a sentence that says what it is for")),
                 store);
     content()->addWidget(m_menu);
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    row->setSpacing(rowSpacing);
     m_cancel = new DKButton(QStringLiteral("Cancel"), DKButton::Kind::quiet, DKButton::Size::compact,
                             [this] {
                                 MainThread::require(railSource);
@@ -47,6 +46,8 @@ ReplacementPresetPicker::ReplacementPresetPicker(AppModel& model, CustomPreset d
     row->addStretch(1);
     row->addWidget(m_switch);
     content()->addLayout(row);
+    followTextSize(pickerWidth, {m_cancel, m_switch}, rowSpacing, store,
+                   [this](int inner) { m_menu->setFixedWidth(inner); });
 
     // The first other preset, else the first built-in one.
     m_choice = PresetSectionPlan::preselection(

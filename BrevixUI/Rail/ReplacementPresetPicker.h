@@ -19,9 +19,11 @@ class ReplacementPresetPicker : public RailPopover {
     Q_OBJECT
 
 public:
+    // At 100 %; wider with larger text (RailPopover::followTextSize).
     static constexpr int pickerWidth = 300;
     static constexpr int padding = 16;
     static constexpr int spacing = 12;
+    static constexpr int rowSpacing = 6;
 
     ReplacementPresetPicker(AppModel& model, CustomPreset deleting, std::function<void()> dismiss,
                             DefaultsStore& store, QWidget* parent = nullptr);

@@ -48,14 +48,25 @@ ButtonState DKButtonStyle::state() const
 
 ButtonPlan DKButtonStyle::plan() const
 {
-    return planButton(DesignEnvironment::values(m_button).metrics(), m_size, m_button->text(), QSizeF(m_button->size()));
+    return planButton(DesignEnvironment::values(m_button).metrics(), m_size, m_button->text(), QSizeF(m_button->size()),
+                      m_textScale);
+}
+
+void DKButtonStyle::setTextScale(double scale)
+{
+    if (scale == m_textScale)
+        return;
+    m_textScale = scale;
+    resize();
+    m_button->update();
 }
 
 void DKButtonStyle::resize()
 {
     // A stock push button keeps its own size hint, so the look holds it at least its size.
     if (qobject_cast<DKButton*>(m_button) == nullptr) {
-        const QSizeF natural = planButton(DesignEnvironment::values(m_button).metrics(), m_size, m_button->text()).naturalSize;
+        const QSizeF natural =
+            planButton(DesignEnvironment::values(m_button).metrics(), m_size, m_button->text(), {}, m_textScale).naturalSize;
         m_button->setMinimumSize(int(std::ceil(natural.width())), int(std::ceil(natural.height())));
     }
     m_button->updateGeometry();
@@ -153,7 +164,8 @@ DKButton::DKButton(const QString& title, Kind kind, Size size, std::function<voi
 
 QSize DKButton::sizeHint() const
 {
-    const QSizeF natural = planButton(DesignEnvironment::values(this).metrics(), m_size, text()).naturalSize;
+    const QSizeF natural =
+        planButton(DesignEnvironment::values(this).metrics(), m_size, text(), {}, m_style->textScale()).naturalSize;
     return {int(std::ceil(natural.width())), int(std::ceil(natural.height()))};
 }
 

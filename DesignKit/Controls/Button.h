@@ -25,6 +25,9 @@ public:
 
     DKButtonKind kind() const { return m_kind; }
     DKButtonSize size() const { return m_size; }
+    // How much larger than its style the title is drawn (the application's text size): 1 at first.
+    double textScale() const { return m_textScale; }
+    void setTextScale(double scale);
     // Where the looks are now (hover and pressed ease between 0 and 1).
     ButtonState state() const;
     bool hovering() const { return m_hovering; }
@@ -44,6 +47,7 @@ private:
     QAbstractButton* m_button;
     DKButtonKind m_kind;
     DKButtonSize m_size;
+    double m_textScale = 1;
     bool m_hovering = false;
     double m_hover = 0;
     double m_pressed = 0;

@@ -1,6 +1,7 @@
 #include "DesignKit/Controls/ButtonPlan.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,12 +21,14 @@ QColor withOpacity(QColor color, double opacity)
 
 }
 
-ButtonPlan planButton(const DKMetrics& metrics, DKButtonSize size, const QString& title, QSizeF widgetSize)
+ButtonPlan planButton(const DKMetrics& metrics, DKButtonSize size, const QString& title, QSizeF widgetSize,
+                      double textScale)
 {
     const bool regular = size == DKButtonSize::regular;
     const Tokens::TextStyle style = regular ? metrics.control() : metrics.controlCompact();
     // Size and weight only: the style's line height is not applied.
-    ButtonPlan plan{UIFont(style.size, style.weight, false, style.tracking), regular ? 16.0 : 12.0,
+    const double scale = std::isfinite(textScale) && textScale > 0 ? textScale : 1;
+    ButtonPlan plan{UIFont(style.size * scale, style.weight, false, style.tracking * scale), regular ? 16.0 : 12.0,
                     regular ? 8.0 : 4.0, {}, {}, {}};
     const QSizeF fill(plan.font.advance(title) + 2 * plan.paddingX, plan.font.height() + 2 * plan.paddingY);
     plan.naturalSize = QSizeF(fill.width() + 2 * ButtonPlan::ringOutset, fill.height() + 2 * ButtonPlan::ringOutset);

@@ -39,8 +39,10 @@ struct ButtonPlan
     QSizeF naturalSize;
 };
 
-// `size` is the widget's size; an empty one lays the button out at its natural size.
-ButtonPlan planButton(const DKMetrics& metrics, DKButtonSize size, const QString& title, QSizeF widgetSize = {});
+// `size` is the widget's size; an empty one lays the button out at its natural size. `textScale`
+// enlarges the label (2 doubles it), and the fill with it; the paddings stay.
+ButtonPlan planButton(const DKMetrics& metrics, DKButtonSize size, const QString& title, QSizeF widgetSize = {},
+                      double textScale = 1);
 
 // Where a button is between its looks: hover and pressed run from 0 (off) to 1 (on), fractions
 // while a change eases.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 Theme themeWithAccent(Tokens::Accent accent)
@@ -43,6 +45,26 @@ TEST(ButtonPlan, LabelSizeAndPaddingFollowDensityAndSize)
         // The ring's margin round the fill.
         EXPECT_EQ(plan.fill.topLeft(), QPointF(3, 3));
     }
+}
+
+// At twice the text size the label is twice as large and the fill holds it with the same
+// paddings; the button's own size follows, live.
+TEST(ButtonPlan, ATextScaleEnlargesTheLabelAndTheFillWithIt)
+{
+    const ButtonPlan plain = planButton(DKMetrics(), DKButtonSize::compact, "Save");
+    const ButtonPlan doubled = planButton(DKMetrics(), DKButtonSize::compact, "Save", {}, 2);
+    EXPECT_EQ(doubled.font.pixelSize(), 2 * plain.font.pixelSize());
+    EXPECT_DOUBLE_EQ(doubled.fill.width(), doubled.font.advance("Save") + 2 * 12);
+    EXPECT_DOUBLE_EQ(doubled.fill.height(), doubled.font.height() + 2 * 4);
+    EXPECT_EQ(planButton(DKMetrics(), DKButtonSize::compact, "Save", {}, std::nan("")).font.pixelSize(),
+              plain.font.pixelSize());
+
+    const auto whole = [](QSizeF size) { return QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))); };
+    DKButton button("Save", DKButtonKind::primary, DKButtonSize::compact);
+    EXPECT_EQ(button.sizeHint(), whole(plain.naturalSize));
+    button.style().setTextScale(2);
+    EXPECT_EQ(button.sizeHint(), whole(doubled.naturalSize));
+    EXPECT_EQ(button.style().plan().font.pixelSize(), 2 * plain.font.pixelSize());
 }
 
 TEST(ButtonFace, PrimaryFillFollowsTheStateTableAndUnreadableColoursFallBack)

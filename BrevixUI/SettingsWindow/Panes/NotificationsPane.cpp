@@ -1,6 +1,7 @@
 #include "BrevixUI/SettingsWindow/Panes/NotificationsPane.h"
 
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsParts/PrefsGroup.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsParts/PrefsRow.h"
@@ -50,7 +51,7 @@ void fill(SettingsWindow& window, PrefsPane& pane, int authorization, std::funct
         auto* blocked = new PrefsGroup(QStringLiteral("This desktop can’t show these"), false, store);
         blocked->setObjectName(QStringLiteral("settings.notifications.blocked"));
         // Without the desktop's settings there is nowhere to send the user: the row only says why.
-        QWidget* button = nullptr;
+        DKButton* button = nullptr;
         if (openSettings) {
             button = new DKButton(QStringLiteral("Open system settings…"), DKButtonKind::quiet,
                                   DKButtonSize::compact, [run = std::move(openSettings)] {
@@ -58,6 +59,7 @@ void fill(SettingsWindow& window, PrefsPane& pane, int authorization, std::funct
                                       run();
                                   });
             button->setObjectName(QStringLiteral("settings.notifications.openSettings"));
+            TextScale::scaleButton(*button, store);
         }
         blocked->addContent(new PrefsRow(QStringLiteral("No notification service is running"), std::nullopt, button, store));
         pane.addContent(blocked);

@@ -12,6 +12,11 @@
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
 
 #include "BrevixUI/Look/DialogLook.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Rail/PresetNamingForm.h"
+#include "BrevixUI/Rail/ReplacementPresetPicker.h"
+#include "BrevixUI/RailControls/RailField.h"
+#include "DesignKit/Controls/Button.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -120,6 +125,49 @@ TEST_F(PresetProofTest, ThePopoversAndTheConfirmation)
     EXPECT_EQ(box->text(), PresetSectionPlan::deleteConfirmation(model->presets().customPresets().first(), 2).title);
     EXPECT_GE(box->width(), DialogLook::widthForTitle(*box));
     renderInto(*box, false, QStringLiteral("preset-delete"), box->sizeHint().width(), box->sizeHint().height());
+}
+
+// At twice the text size the popovers' buttons grow with their words, and each popover with
+// them: its field or menu as wide as its row of buttons at least, nothing sticking out.
+TEST_F(PresetProofTest, ThePopoversAtTwiceTheTextSize)
+{
+    const auto model = sample();
+    const auto measure = [this, &model](double percent, const QString& suffix) {
+        defaults->setDouble(TextScale::key, percent);
+        PresetSection section(*model, *defaults, {});
+        section.openNaming();
+        section.savePreset(); // empty: the problem line shows
+        PresetNamingForm* naming = section.namingForm();
+        naming->hide();
+        renderInto(*naming, false, QStringLiteral("preset-naming") + suffix, naming->width(), naming->sizeHint().height());
+        ReplacementPresetPicker picker(*model, model->presets().customPresets().first(), [] {}, *defaults);
+        renderInto(picker, false, QStringLiteral("preset-replacement") + suffix, picker.width(), picker.sizeHint().height());
+        struct Measures
+        {
+            QSize save, cancel, switchAndDelete;
+            int namingWidth, fieldWidth, pickerWidth, menuWidth;
+            bool inside;
+        } m{naming->saveButton()->geometry().size(), naming->cancelButton()->geometry().size(),
+            picker.switchButton()->geometry().size(), naming->width(),
+            naming->field()->width(), picker.width(), picker.menuButton()->width(), true};
+        for (QWidget* popover : {static_cast<QWidget*>(naming), static_cast<QWidget*>(&picker)})
+            for (QWidget* child : popover->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                m.inside = m.inside && QRect(QPoint(), popover->size()).contains(child->geometry());
+        EXPECT_EQ(naming->saveButton()->geometry().right(), naming->field()->geometry().right()) << "Save ends where the field does";
+        return m;
+    };
+    const auto at100 = measure(100, QString());
+    const auto at200 = measure(200, QStringLiteral("-200"));
+    defaults->remove(TextScale::key);
+    EXPECT_GE(at200.save.height(), at100.save.height() * 3 / 2);
+    EXPECT_GE(at200.cancel.width(), at100.cancel.width() * 3 / 2);
+    EXPECT_GE(at200.switchAndDelete.width(), at100.switchAndDelete.width() * 3 / 2);
+    EXPECT_EQ(at100.namingWidth, PresetNamingForm::formWidth);
+    EXPECT_EQ(at100.pickerWidth, ReplacementPresetPicker::pickerWidth);
+    EXPECT_GE(at200.namingWidth, PresetNamingForm::formWidth + 120);
+    EXPECT_GE(at200.fieldWidth, at200.cancel.width() + at200.save.width());
+    EXPECT_GE(at200.menuWidth, at200.switchAndDelete.width());
+    EXPECT_TRUE(at100.inside && at200.inside);
 }
 
 TEST_F(PresetProofTest, TheWatermarkChooserInBothScopes)
