@@ -31,15 +31,26 @@ RailPopover::RailPopover(int width, int padding, int spacing, QWidget* parent)
 void RailPopover::showUnder(QWidget* anchor)
 {
     adjustSize();
-    const QRect area = WindowPlacement::popUpArea(*anchor, width());
-    if (WindowPlacement::popUpGoesAbove(*anchor, height()))
-        placeAt(anchor->mapToGlobal(QPoint(anchor->width() / 2, 0)), area, PopoverBubble::Edge::bottom);
-    else
-        placeAt(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())), area);
+    // Where the shared placement puts a pop-over of this size: centred on the control, under it
+    // or over it, inside the screen's work area across and down (a popover taller than the room
+    // on either side is held inside it too, over its control).
+    const QRect bubble = WindowPlacement::popUpRect(*anchor, size());
+    const QRect control(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    setBeakEdge(bubble.center().y() < control.center().y() ? PopoverBubble::Edge::bottom : PopoverBubble::Edge::top);
+    place(bubble.topLeft(), control.center().x());
     show();
 }
 
 void RailPopover::placeAt(QPoint tip, const QRect& area, PopoverBubble::Edge beak)
+{
+    setBeakEdge(beak);
+    int x = tip.x() - width() / 2;
+    if (area.isValid())
+        x = std::clamp(x, area.left(), std::max(area.left(), area.right() - width()));
+    place(QPoint(x, m_beakEdge == PopoverBubble::Edge::top ? tip.y() : tip.y() - height()), tip.x());
+}
+
+void RailPopover::setBeakEdge(PopoverBubble::Edge beak)
 {
     // The beak's room is on the edge that carries it.
     m_beakEdge = beak == PopoverBubble::Edge::top ? beak : PopoverBubble::Edge::bottom;
@@ -47,11 +58,12 @@ void RailPopover::placeAt(QPoint tip, const QRect& area, PopoverBubble::Edge bea
     m_content->setContentsMargins(m_padding, m_padding + (up ? int(beakHeight) : 0), m_padding,
                                   m_padding + (up ? 0 : int(beakHeight)));
     adjustSize();
-    int x = tip.x() - width() / 2;
-    if (area.isValid())
-        x = std::clamp(x, area.left(), std::max(area.left(), area.right() - width()));
-    m_beakX = tip.x() - x;
-    move(x, up ? tip.y() : tip.y() - height());
+}
+
+void RailPopover::place(QPoint topLeft, int tipX)
+{
+    m_beakX = tipX - topLeft.x();
+    move(topLeft);
     // Without a compositor the clear corners and the room beside the beak would show black: the
     // window is cut to the bubble instead.
     if (isWindow() && !WindowTranslucency::available())

@@ -1,6 +1,7 @@
 // A small popover of the rail: a Qt::Popup drawn as a "panel" bubble whose beak sits on its top
 // edge and points at the control it opened from; where the screen has no room under the control
-// (a bar along the window's foot) it stands above it instead, the beak on its lower edge. Its
+// (a bar along the window's foot) it stands above it instead, the beak on its lower edge, and it
+// is held inside the screen's work area both ways (WindowPlacement::popUpRect). Its
 // content is laid out inside a padding on every edge at a fixed width. A click outside or Escape
 // closes it, and every way of closing it reports closed() once, so the owner can clear the state
 // that keeps it open.
@@ -60,6 +61,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Puts the beak on `beak`'s edge (the top, else the bottom) and sizes the popover for it.
+    void setBeakEdge(PopoverBubble::Edge beak);
+    // Moves the bubble there, its beak's tip at root x `tipX` (PopoverBubble keeps it off the
+    // corners).
+    void place(QPoint topLeft, int tipX);
     QPainterPath outline() const; // the bubble, beak included
 
     QVBoxLayout* m_content;

@@ -36,3 +36,37 @@ TEST(RailPopover, StandsOverAControlAlongTheScreensFootWithItsBeakBelow)
     EXPECT_EQ(popover.geometry().top(), top->mapToGlobal(QPoint(0, top->height())).y());
     EXPECT_EQ(popover.height(), 88 + int(RailPopover::beakHeight));
 }
+
+// A popover taller than the room under its control and over it is held inside the screen's work
+// area down as well as across: from a control near the foot, near the head and beside the
+// screen's right edge, it never runs off the screen, and the beak still points at the control.
+TEST(RailPopover, ATallPopoverStaysInsideTheWorkAreaBothWays)
+{
+    QWidget window;
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen);
+    window.show();
+    const struct
+    {
+        const char* name;
+        QPoint at; // the control's top left in the window
+    } controls[] = {
+        {"near the foot", QPoint(300, screen.height() * 3 / 5)},
+        {"near the head", QPoint(300, screen.height() / 3)},
+        {"at the right edge", QPoint(screen.width() - 40, screen.height() / 2)},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* control = new QWidget(&window);
+        control->setGeometry(QRect(c.at, QSize(32, 32)));
+        RailPopover popover(340, 0, 0);
+        auto* content = new QWidget;
+        content->setFixedSize(340, screen.height() * 4 / 5);
+        popover.content()->addWidget(content);
+        popover.showUnder(control);
+        EXPECT_TRUE(screen.contains(popover.geometry())) << popover.geometry().top() << " to " << popover.geometry().bottom();
+        EXPECT_EQ(popover.height(), content->height() + int(RailPopover::beakHeight));
+        popover.close();
+        delete control;
+    }
+}
