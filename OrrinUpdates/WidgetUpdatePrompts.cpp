@@ -1,5 +1,7 @@
 #include "OrrinUpdates/WidgetUpdatePrompts.h"
 
+#include "OrrinUpdates/UpdateProgressWindow.h"
+#include "OrrinUpdates/UpdateWindowLayout.h"
 #include "Platform/Desktop/FileReveal.h"
 
 #include <QDesktopServices>
@@ -11,10 +13,8 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -94,27 +94,20 @@ QDialog* WidgetUpdatePrompts::makeOfferWindow(const UpdateFeed::Release& release
 {
     auto* dialog = new QDialog;
     dialog->setWindowTitle(windowTitle);
-    auto* layout = new QVBoxLayout(dialog);
-    auto* headline = new QLabel(QStringLiteral("A new version of Tessary is available."));
-    headline->setTextFormat(Qt::PlainText);
-    QFont bold = headline->font();
-    bold.setBold(true);
-    headline->setFont(bold);
-    layout->addWidget(headline);
-    QString line = QStringLiteral("%1 is available; you have %2. Would you like to download it now?")
+    // The question on a line of its own, so that no word of it is left alone on the next.
+    QString line = QStringLiteral("%1 is available; you have %2.\nWould you like to download it now?")
                        .arg(release.title, ourVersion);
     if (release.date.isValid())
         line += QStringLiteral("\nReleased %1.").arg(QLocale().toString(release.date.date(), QLocale::LongFormat));
-    auto* info = new QLabel(line);
-    info->setTextFormat(Qt::PlainText);
-    info->setWordWrap(true);
-    layout->addWidget(info);
+    QList<QWidget*> column{UpdateWindowLayout::headline(QStringLiteral("A new version of Tessary is available.")),
+                           UpdateWindowLayout::words(line)};
+    QPlainTextEdit* notes = nullptr;
     if (!release.notes.isEmpty()) {
         // The notes come from outside: shown as text, never as markup.
-        auto* notes = new QPlainTextEdit(release.notes);
+        notes = new QPlainTextEdit(release.notes);
         notes->setReadOnly(true);
         notes->setMinimumSize(420, 180);
-        layout->addWidget(notes, 1);
+        column.append(notes);
     }
     // Skipping stands apart on the left; downloading is the default, on the right.
     auto* skip = new QPushButton(QStringLiteral("Skip This Version"));
@@ -128,8 +121,8 @@ QDialog* WidgetUpdatePrompts::makeOfferWindow(const UpdateFeed::Release& release
     for (QPushButton* button : {skip, later})
         button->setAutoDefault(false);
     download->setDefault(true);
+    UpdateWindowLayout::lay(*dialog, column, buttons, notes);
     download->setFocus();
-    layout->addLayout(buttons);
 
     // One answer per window: closing it any way but a button is "Remind Me Later".
     auto answered = std::make_shared<bool>(false);
@@ -156,32 +149,26 @@ void WidgetUpdatePrompts::offer(const UpdateFeed::Release& release, const QStrin
 void WidgetUpdatePrompts::showProgress(const UpdateFeed::Release& release, std::function<void()> cancel)
 {
     closeProgress();
-    QProgressDialog* dialog = makeProgressWindow(release);
-    m_cancelConnection = QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel = std::move(cancel)] { cancel(); });
+    UpdateProgressWindow* dialog = makeProgressWindow(release);
+    m_cancelConnection = QObject::connect(dialog, &UpdateProgressWindow::canceled, dialog, [cancel = std::move(cancel)] { cancel(); });
     m_progress = dialog;
     present(dialog);
 }
 
-QProgressDialog* WidgetUpdatePrompts::makeProgressWindow(const UpdateFeed::Release& release)
+UpdateProgressWindow* WidgetUpdatePrompts::makeProgressWindow(const UpdateFeed::Release& release)
 {
-    auto* dialog = new QProgressDialog(QStringLiteral("Downloading %1…").arg(release.title), QStringLiteral("Cancel"), 0, 1000);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(0);
-    dialog->setMinimumWidth(360);
-    dialog->setValue(0);
-    return dialog;
+    return new UpdateProgressWindow(release.title);
 }
 
 void WidgetUpdatePrompts::progress(qint64 received, qint64 total)
 {
     if (m_progress && total > 0)
-        m_progress->setValue(int(std::clamp<qint64>(received * 1000 / total, 0, 1000)));
+        m_progress->setValue(int(std::clamp<qint64>(received * UpdateProgressWindow::steps / total, 0, UpdateProgressWindow::steps)));
 }
 
 void WidgetUpdatePrompts::closeProgress()
 {
-    if (QProgressDialog* dialog = m_progress) {
+    if (UpdateProgressWindow* dialog = m_progress) {
         m_progress = nullptr;
         // Closing the window is not a cancel. Only our own connection goes: Qt's internal ones
         // (its accessibility and focus bookkeeping among them) must stay.

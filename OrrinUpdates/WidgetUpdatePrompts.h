@@ -1,7 +1,9 @@
 // The updater's windows: the offer of a newer release (its notes as plain text, "Skip This
 // Version", "Remind Me Later", "Download"), the download's progress with Cancel, "You’re up to
 // date.", a failed check, the verified download ("Open", "Show in File Manager") and a download
-// that failed or was deleted as unverifiable. None is modal: the application goes on meanwhile.
+// that failed or was deleted as unverifiable. The offer and the progress are laid out as the
+// message boxes are (UpdateWindowLayout), so each window shows the application's icon beside its
+// words once dressed. None is modal: the application goes on meanwhile.
 #pragma once
 
 #include "OrrinUpdates/UpdatePrompts.h"
@@ -12,8 +14,8 @@
 
 class QDialog;
 class QMessageBox;
-class QProgressDialog;
 class QWidget;
+class UpdateProgressWindow;
 
 class WidgetUpdatePrompts : public UpdatePrompts
 {
@@ -43,7 +45,7 @@ public:
     // Each window on its own, built and not shown: what the methods above show.
     static QDialog* makeOfferWindow(const UpdateFeed::Release& release, const QString& ourVersion,
                                     std::function<void(OfferAnswer)> answer);
-    static QProgressDialog* makeProgressWindow(const UpdateFeed::Release& release);
+    static UpdateProgressWindow* makeProgressWindow(const UpdateFeed::Release& release);
     static QMessageBox* makeUpToDateWindow(const QString& ourVersion);
     static QMessageBox* makeCheckFailedWindow(const QString& reason);
     // "Open" and "Show in File Manager" call `open` and `reveal` with the path.
@@ -61,6 +63,6 @@ private:
     std::function<void(const QString&)> m_open;
     Look m_look;
     QPointer<QWidget> m_current;
-    QPointer<QProgressDialog> m_progress;
+    QPointer<UpdateProgressWindow> m_progress;
     QMetaObject::Connection m_cancelConnection;
 };

@@ -49,6 +49,13 @@ QFont titleFont()
     return font;
 }
 
+// The application's own symbol at an alert's size; none without one.
+QPixmap applicationIcon()
+{
+    const QIcon application = QGuiApplication::windowIcon();
+    return application.isNull() ? QPixmap() : application.pixmap(alertIconSize);
+}
+
 }
 
 // A dialog's layout sets its least size (a message box even fixes its size when shown), so the
@@ -101,14 +108,17 @@ void window(QDialog& dialog)
         dialog.setWindowFlags(flags);
     dialog.setWindowTitle(titleWithin(dialog.windowTitle(), titleFont(), widestTitleBar - titleBarChrome));
     reserveWidth(dialog, widthForTitle(dialog));
+    if (auto* icon = dialog.findChild<QLabel*>(QString::fromLatin1(iconSlot))) {
+        icon->setPixmap(applicationIcon());
+        reserveWidth(dialog, alertWidth);
+    }
 }
 
 void message(QMessageBox& box)
 {
     // The application's own symbol, never the stock warning triangle or question mark.
-    const QIcon application = QGuiApplication::windowIcon();
-    if (!application.isNull())
-        box.setIconPixmap(application.pixmap(alertIconSize));
+    if (const QPixmap application = applicationIcon(); !application.isNull())
+        box.setIconPixmap(application);
     else
         box.setIcon(QMessageBox::NoIcon);
     if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {

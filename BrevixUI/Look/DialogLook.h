@@ -19,6 +19,9 @@ namespace DialogLook {
 // buttons; at most widestTitleBar.
 int widthForTitle(const QDialog& dialog);
 inline constexpr int alertIconSize = 64;
+// The place a dialog laid out as an alert elsewhere (the updater's offer and progress) keeps for
+// the alerts' icon: an empty label of this name.
+inline constexpr const char* iconSlot = "alertIcon";
 // An alert is at least this wide, so that its explanation reads in a line or two.
 inline constexpr int alertWidth = 420;
 // The widest an alert's lines of words grow, and the widest a dialog grows for its window title.
@@ -31,7 +34,9 @@ inline constexpr int widestTitleBar = 640;
 // shortened in its middle (the application's name at its end stays). What the window manager
 // draws is its own choice: openbox reads no minimise or maximise from the Motif hints, offers
 // maximise only to a window whose size can change (a message box fixes its own size) and
-// minimise to every dialog; a modal one minimised comes back at once (ModalWindowsInView.h).
+// minimise to every dialog; a modal one minimised comes back at once (ModalWindowsInView.h). A
+// dialog with a place for the icon (iconSlot) is an alert: it shows the application's icon there
+// and is at least alertWidth wide.
 void window(QDialog& dialog);
 // An alert titled with its message, under a window title of its own ("Software Update"): the
 // message in bold, words too wide for the alert's widest line (a long file name) shortened in

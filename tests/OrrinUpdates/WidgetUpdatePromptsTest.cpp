@@ -1,4 +1,5 @@
 #include "OrrinUpdates/WidgetUpdatePrompts.h"
+#include "OrrinUpdates/UpdateProgressWindow.h"
 #include "OrrinUpdates/NetworkTransport.h"
 #include "OrrinUpdates/UpdateController.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,7 +162,7 @@ TEST(WidgetUpdatePrompts, CancelInTheProgressWindowStopsTheDownload)
     WidgetUpdatePrompts prompts;
     int cancels = 0;
     prompts.showProgress(release, [&] { ++cancels; });
-    auto* progress = qobject_cast<QProgressDialog*>(prompts.currentWindow());
+    auto* progress = qobject_cast<UpdateProgressWindow*>(prompts.currentWindow());
     ASSERT_TRUE(progress);
     prompts.progress(500, 1000);
     EXPECT_EQ(progress->value(), 500);
@@ -170,11 +170,27 @@ TEST(WidgetUpdatePrompts, CancelInTheProgressWindowStopsTheDownload)
     button(progress, "Cancel")->click();
     EXPECT_EQ(cancels, 1);
 
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cancels, 1);
+
+    // Escape and the window's close button cancel too, once each.
+    for (const bool escape : {true, false}) {
+        prompts.showProgress(release, [&] { ++cancels; });
+        QWidget* shown = prompts.currentWindow();
+        shown->show();
+        if (escape)
+            QTest::keyClick(shown, Qt::Key_Escape);
+        else
+            shown->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(cancels, 3);
+
     // Closed by the controller, it is no cancel.
     prompts.showProgress(release, [&] { ++cancels; });
     prompts.closeProgress();
     QCoreApplication::processEvents();
-    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(cancels, 3);
 }
 
 }

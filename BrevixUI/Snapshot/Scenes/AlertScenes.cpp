@@ -10,6 +10,7 @@
 #include "BrevixUI/Quit/QuitQuestion.h"
 #include "OrrinReports/CrashAlerts.h"
 #include "OrrinReports/CrashOffer.h"
+#include "OrrinUpdates/UpdateProgressWindow.h"
 #include "OrrinUpdates/WidgetUpdatePrompts.h"
 #include "Platform/Bundle/AppIdentity.h"
 
@@ -18,7 +19,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QProgressDialog>
 
 namespace {
 
@@ -50,7 +50,7 @@ Scene updateScene(const QString& name, ColorScheme scheme, Maker make)
     scene.build = [make = std::move(make)](SceneContext&) -> std::unique_ptr<QWidget> {
         std::unique_ptr<QDialog> window(make());
         WidgetUpdatePrompts::dress(*window, &DialogLook::dialog);
-        if (auto* progress = qobject_cast<QProgressDialog*>(window.get()))
+        if (auto* progress = qobject_cast<UpdateProgressWindow*>(window.get()))
             progress->setValue(progress->maximum() / 2);
         window->setAttribute(Qt::WA_DontShowOnScreen);
         window->show();

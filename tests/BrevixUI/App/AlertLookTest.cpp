@@ -6,6 +6,7 @@
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/UIFont.h"
 #include "BrevixUI/Quit/QuitAlerts.h"
 #include "OrrinReports/CrashAlerts.h"
 #include "OrrinUpdates/WidgetUpdatePrompts.h"
@@ -39,8 +40,16 @@ protected:
         icon.fill(Qt::darkCyan);
         QGuiApplication::setWindowIcon(QIcon(icon));
         QGuiApplication::setApplicationDisplayName(applicationName);
+        // The toolkit's windows in the application's font, as it sets it, so words wrap as they do.
+        m_font = QApplication::font();
+        QApplication::setFont(UIFont(13).widgetFont());
     }
-    void TearDown() override { QGuiApplication::setWindowIcon(QIcon()); }
+    void TearDown() override
+    {
+        QGuiApplication::setWindowIcon(QIcon());
+        QApplication::setFont(m_font);
+    }
+    QFont m_font;
 
     // The window as the desktop gets it: a dialog closed and moved only, its size its own.
     static void expectDialogWindow(QWidget& window)
@@ -55,7 +64,8 @@ protected:
             EXPECT_GE(window.width(), DialogLook::widthForTitle(*dialog));
         }
     }
-    // A message box's symbol is the application's icon, never an empty place for a stock one.
+    // An alert's symbol is the application's icon, never an empty place for a stock one: a
+    // message box's, or the one a window laid out as an alert keeps at its top left, as large.
     static void expectApplicationIcon(QWidget& window)
     {
         if (auto* box = qobject_cast<QMessageBox*>(&window)) {
@@ -64,6 +74,26 @@ protected:
             auto* symbol = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
             ASSERT_TRUE(symbol);
             EXPECT_FALSE(symbol->pixmap().isNull());
+            return;
+        }
+        auto* symbol = window.findChild<QLabel*>(QString::fromLatin1(DialogLook::iconSlot));
+        ASSERT_TRUE(symbol) << "no place for the icon";
+        EXPECT_EQ(symbol->pixmap().size(), QSize(DialogLook::alertIconSize, DialogLook::alertIconSize));
+        // The words beside it: nothing level with it lies over it or to its left.
+        for (QWidget* other : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other != symbol && other->isVisible() && other->y() <= symbol->geometry().bottom())
+                EXPECT_GT(other->x(), symbol->geometry().right()) << other->metaObject()->className();
+        EXPECT_GE(window.width(), DialogLook::alertWidth);
+    }
+    // No word is left alone on a line: every line of the window's words fits its label whole.
+    static void expectWholeLines(QWidget& window)
+    {
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->objectName().startsWith("qt_msgbox"))
+                continue;
+            const QFontMetrics metrics(label->font());
+            for (const QString& line : label->text().split('\n'))
+                EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
         }
     }
     static void proof(QWidget& window, const QString& name)
@@ -121,6 +151,8 @@ TEST_F(AlertLook, EachUpdateWindowIsADialogWideEnoughForItsTitle)
         EXPECT_EQ(shown->windowTitle(), "Software Update");
         expectDialogWindow(*shown);
         expectApplicationIcon(*shown);
+        if (!qobject_cast<QMessageBox*>(shown))
+            expectWholeLines(*shown);
         proof(*shown, QString::fromLatin1(window.name));
         prompts.closeProgress();
     }
