@@ -34,11 +34,6 @@ UIFont summaryFont(const DefaultsStore& store)
     return TextScale::appFont(OutputRow::summarySize, Tokens::FontWeight::regular, false, store);
 }
 
-double deviceRatio(const QWidget* widget)
-{
-    return std::max(2.0, widget->devicePixelRatioF());
-}
-
 }
 
 OutputRow::OutputRow(const OutputSpec& output, bool isSelected, Actions actions, DefaultsStore& store, QWidget* parent)

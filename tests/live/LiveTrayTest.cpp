@@ -458,14 +458,12 @@ TEST_F(LiveTrayTest, AServerStartedAfterTessaryHearsEachRunUnderEveryNotificatio
         ASSERT_TRUE(waitFor([&] { return stored(key) == QVariant(value); }, 10000))
             << key << " is " << stored(key).toString().toStdString() << " after " << keys.join(' ').toStdString();
     };
-    const QStringList tabs8{"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"};
-    const QStringList backTabs8{"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
-                                "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"};
-    // The pane list, Automatic, its "Tell me when it runs" switch: off, and on again.
-    inSettings(QStringList{"Tab", "Down", "Down", "Down"} + tabs8 + QStringList{"space"}, "notifyOnWatchRun", false);
+    // The pane list, Automatic, and back round to its last control, the "Tell me when it runs"
+    // switch: off, and on again.
+    inSettings({"Tab", "Down", "Down", "Down", "shift+Tab", "space"}, "notifyOnWatchRun", false);
     inSettings({"space"}, "notifyOnWatchRun", true);
-    // Back to the pane list, Notifications, "Only when I'm in another app": off, and on again.
-    inSettings(backTabs8 + QStringList{"Up", "Tab", "Tab", "space"}, "notifyOnlyWhenAway", false);
+    // On round to the pane list, Notifications, "Only when I'm in another app": off, and on again.
+    inSettings({"Tab", "Up", "Tab", "Tab", "space"}, "notifyOnlyWhenAway", false);
     inSettings({"space"}, "notifyOnlyWhenAway", true);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -496,7 +494,7 @@ TEST_F(LiveTrayTest, AServerStartedAfterTessaryHearsEachRunUnderEveryNotificatio
         {"also while looking", {"space"}, "notifyOnlyWhenAway", false, true},
         {"with a sound", {"Tab", "space"}, "playSound", true, true},
         {"only when away, with a sound", {"shift+Tab", "space"}, "notifyOnlyWhenAway", true, true},
-        {"not told at all", QStringList{"shift+Tab", "shift+Tab", "Down"} + tabs8 + QStringList{"space"},
+        {"not told at all", {"shift+Tab", "shift+Tab", "Down", "shift+Tab", "space"},
          "notifyOnWatchRun", false, false},
     };
     int run = 1;

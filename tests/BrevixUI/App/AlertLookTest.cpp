@@ -81,8 +81,9 @@ protected:
         EXPECT_EQ(symbol->pixmap().size(), QSize(DialogLook::alertIconSize, DialogLook::alertIconSize));
         // The words beside it: nothing level with it lies over it or to its left.
         for (QWidget* other : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (other != symbol && other->isVisible() && other->y() <= symbol->geometry().bottom())
+            if (other != symbol && other->isVisible() && other->y() <= symbol->geometry().bottom()) {
                 EXPECT_GT(other->x(), symbol->geometry().right()) << other->metaObject()->className();
+            }
         EXPECT_GE(window.width(), DialogLook::alertWidth);
     }
     // No word is left alone on a line: every line of the window's words fits its label whole.

@@ -155,8 +155,9 @@ TEST(RailSectionsProof, GroupWithRowsHintRuleAndButtons)
             EXPECT_LE(group->geometry().bottom() + 1, height - 8) << name.toStdString();
             // One line of 32 at 100 %; at 200 % the rail's 420 still holds name and value on one
             // line, as tall as the larger text.
-            if (percent == 100)
+            if (percent == 100) {
                 EXPECT_EQ(marked->height(), 32);
+            }
             EXPECT_FALSE(marked->isWrapped());
             // The name keeps its words.
             EXPECT_EQ(marked->name()->text()->width(), marked->name()->text()->sizeHint().width());

@@ -148,8 +148,9 @@ TEST(RailControlRow, OneLineOf32WhileTheValueFitsBesideTheNameElseTheValueTakesA
             EXPECT_GE(value->geometry().top(), name.bottom());
         else
             EXPECT_EQ(row.height(), std::max(32, row.name()->sizeHint().height()));
-        if (c.percent == 100 && !c.wrapped)
+        if (c.percent == 100 && !c.wrapped) {
             EXPECT_EQ(row.height(), 32);
+        }
         const TipContent tip = Tip::of(value)->content();
         EXPECT_TRUE(tip.text.isEmpty());
         EXPECT_EQ(tip.exemption, "the row draws this control's name in words beside it");

@@ -105,8 +105,9 @@ protected:
                 const int needed = label->wordWrap() ? label->heightForWidth(label->width())
                                                      : QFontMetrics(label->font()).height();
                 EXPECT_GE(label->height(), needed) << "cut: " << label->text().toStdString();
-                if (!label->wordWrap())
+                if (!label->wordWrap()) {
                     EXPECT_GE(label->width(), advance(label->font(), label->text())) << label->text().toStdString();
+                }
             }
             if (const auto* button = qobject_cast<const QPushButton*>(part)) {
                 QFont bold = button->font();
@@ -199,8 +200,9 @@ TEST_P(TextScaleSurfacesTest, TheQuitAlertAndAFilePanelTakeTheTextSizeAndNothing
     expectScaledFont(*panelMessage, "the panel's message");
     EXPECT_GE(panelMessage->height(), panelMessage->heightForWidth(panelMessage->width()));
     for (const QPushButton* button : panel.findChildren<QPushButton*>())
-        if (button->isVisible())
+        if (button->isVisible()) {
             EXPECT_GE(button->width(), advance(button->font(), button->text()) + 2 * 12) << button->text().toStdString();
+        }
     panel.close();
 }
 
