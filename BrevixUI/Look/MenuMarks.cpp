@@ -1,5 +1,7 @@
 #include "BrevixUI/Look/MenuMarks.h"
 
+#include "BrevixUI/Look/AltMnemonics.h"
+
 #include "BrevixUI/Look/MenuHeading.h"
 #include "BrevixUI/Look/StockControls.h"
 
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QFontMetrics>
 #include <QWidget>
@@ -120,6 +123,7 @@ void MenuMarks::install()
 {
     if (!qobject_cast<MenuMarks*>(QApplication::style()))
         QApplication::setStyle(new MenuMarks);
+    AltMnemonics::install();
 }
 
 int MenuMarks::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -138,6 +142,9 @@ int MenuMarks::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
     // (Fusion leaves the bar to the mouse and the titles' Alt letters).
     if (hint == SH_MenuBar_AltKeyNavigation)
         return 1;
+    // The menus' Alt letters are underlined only while the keys are on them (AltMnemonics).
+    if (hint == SH_UnderlineShortcut && (qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget)))
+        return AltMnemonics::shown(widget) ? 1 : 0;
     return QProxyStyle::styleHint(hint, option, widget, returned);
 }
 

@@ -11,7 +11,8 @@
 // least 3 : 1 against the menu (Fusion's own are all but invisible on a dark one), and its
 // headings (MenuHeading) flat in its quiet ink; no disabled words are embossed. An entry is as
 // wide as its check column is drawn at large text sizes, so its words are not cut. A lone Alt
-// press and release puts the keyboard on the window's menu bar. Stock check boxes, tool icons and
+// press and release puts the keyboard on the window's menu bar; the menus' Alt letters are
+// underlined only while the keys are on them (AltMnemonics). Stock check boxes, tool icons and
 // list icons follow the text size, a check box's edge shows on its panel (StockControls).
 #pragma once
 

@@ -16,7 +16,8 @@
 //   live_helper dragquit X Y FILE...  the same drag from a program that ends the moment the drag
 //                                     returns, prints "STATUS RESULT" and serves the drop's data
 //                                     no longer, as a short-lived script or a closing app does
-//   live_helper keys ID COMBO...      activates window ID and types each combo ("ctrl+s") by XTest
+//   live_helper keys ID COMBO...      activates window ID and types each combo ("ctrl+s") by XTest;
+//                                     "down:alt" holds a combo down, "up:alt" lets it go
 //   live_helper keysto ID COMBO...    waits until window ID has the keyboard without asking for
 //                                     it (as after another window closed) and types the combos
 //   live_helper lastmenu ID           activates window ID, finds the last title of its menu bar in
@@ -329,9 +330,18 @@ int awaitKeyboard(Display* display, Window window)
     return 0;
 }
 
-// Types one combo ("ctrl+s", "Up") by XTest into whatever has the keyboard.
-int pressCombo(Display* display, const std::string& combo)
+// Types one combo ("ctrl+s", "Up") by XTest into whatever has the keyboard; "down:alt" only
+// presses the keys and "up:alt" only lets them go, for a key held while something is looked at.
+int pressCombo(Display* display, std::string combo)
 {
+    bool press = true, release = true;
+    if (combo.rfind("down:", 0) == 0) {
+        release = false;
+        combo.erase(0, 5);
+    } else if (combo.rfind("up:", 0) == 0) {
+        press = false;
+        combo.erase(0, 3);
+    }
     std::vector<KeyCode> keys;
     size_t start = 0;
     while (start <= combo.size()) {
@@ -351,10 +361,12 @@ int pressCombo(Display* display, const std::string& combo)
             break;
         start = end + 1;
     }
-    for (const KeyCode key : keys)
-        XTestFakeKeyEvent(display, key, True, CurrentTime);
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-        XTestFakeKeyEvent(display, *key, False, CurrentTime);
+    if (press)
+        for (const KeyCode key : keys)
+            XTestFakeKeyEvent(display, key, True, CurrentTime);
+    if (release)
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            XTestFakeKeyEvent(display, *key, False, CurrentTime);
     XSync(display, False);
     return 0;
 }

@@ -518,6 +518,39 @@ TEST_F(KeyboardLiveTest, F10AndTheAltLettersOpenTheMenusAndEscapeClosesThem)
     EXPECT_TRUE(quickLookShows(placed->window, QStringLiteral("focus-1.jpg")));
 }
 
+// The titles' Alt letters are underlined only while the keys are on the menus, as on the
+// desktop's own programs: the bar at rest shows none, Alt held down shows them (nothing else of
+// the strip changes: no title is lit before the release), and once a lone Alt has put the keys on
+// the bar, Escape hands them back and the bar is as it was at rest.
+TEST_F(KeyboardLiveTest, TheAltLettersShowOnlyWhileTheKeysAreOnTheMenuBar)
+{
+    const std::optional<LiveDesktop::Frame> window =
+        start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + pictures());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
+    const QImage rest = topStrip(*window, QStringLiteral("rest"));
+    ASSERT_FALSE(rest.isNull()) << "the top strip never held still";
+
+    ASSERT_TRUE(type(window->window, {QStringLiteral("down:alt")}));
+    const QImage held = topStrip(*window, QStringLiteral("held"));
+    ASSERT_TRUE(type(window->window, {QStringLiteral("up:alt")}));
+    EXPECT_NE(held, rest) << "no letter shown while Alt was held (see "
+                          << desktop.path(QStringLiteral("held.png")).toStdString() << ")";
+    // Only thin marks under the titles: every changed pixel lies in the menu bar's lower half,
+    // under the words.
+    for (int y = 0; y < held.height() && !held.isNull() && held.size() == rest.size(); ++y)
+        for (int x = 0; x < held.width(); ++x)
+            if (held.pixel(x, y) != rest.pixel(x, y)) {
+                ASSERT_GE(y, 10) << "changed above the words' foot at " << x << "," << y;
+                ASSERT_LT(y, 30) << "changed below the menu bar at " << x << "," << y;
+            }
+
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Escape")}));
+    EXPECT_EQ(topStrip(*window, QStringLiteral("after")), rest)
+        << "the bar kept its marks after Escape (see " << desktop.path(QStringLiteral("after.png")).toStdString() << ")";
+}
+
 // Settings opened from the keys and closed with Ctrl+W: the keys the user types next, without
 // a click, go where they were before (the grid), not into the search field.
 TEST_F(KeyboardLiveTest, AfterSettingsClosesWithCtrlWTheLettersTypedMissTheSearchField)
