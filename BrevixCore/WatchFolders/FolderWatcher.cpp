@@ -217,7 +217,7 @@ QString FolderWatcher::signature(const QString& path)
 {
     struct stat info {};
     if (::stat(FilePaths::nativePath(path).constData(), &info) != 0)
-        return QStringLiteral("0--1");
+        return unreadableSignature;
     return QStringLiteral("%1-%2").arg(quint64(info.st_ino)).arg(qint64(info.st_size));
 }
 

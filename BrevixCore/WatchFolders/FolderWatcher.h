@@ -107,8 +107,9 @@ public:
 
     // Advances each folder's mark to the current event id: what happened before is never replayed.
     static void markAllSeen(const QList<QUuid>& folders, WatchWatermarks& watermarks);
-    // "<file number>-<size>": one version of a file; "0--1" when nothing can be read.
+    // "<file number>-<size>": one version of a file; unreadableSignature when nothing can be read.
     static QString signature(const QString& path);
+    static inline const QString unreadableSignature = QStringLiteral("0--1");
     static std::optional<qint64> defaultFileSize(const QString& path);
     static QDateTime defaultClock();
 

@@ -115,6 +115,10 @@ bool FolderWatcher::accepts(const WatchFolder& folder, quint64 floor, const QStr
     if (m_inFlight.contains(path) || !m_fileSize(path))
         return false;
     const QString current = signature(path);
+    // Gone since its size was read (an editor saving by writing a new file and renaming it over
+    // the old one): the version that takes its place brings an event of its own.
+    if (current == unreadableSignature)
+        return false;
     const auto seen = m_seen.constFind(path);
     if (seen != m_seen.constEnd() && *seen == current)
         return false;

@@ -35,6 +35,7 @@ protected:
     QList<std::shared_ptr<QPromise<void>>> held;
     std::function<void(const QStringList&)> duringHandOver;
     FolderWatcher::Clock clock = FolderWatcher::defaultClock;
+    FolderWatcher::FileSize fileSize = FolderWatcher::defaultFileSize;
 
     void SetUp() override
     {
@@ -93,8 +94,7 @@ protected:
         timing.latencyMs = 50;
         timing.settleDelayMs = settleMs;
         timing.useStream = false;
-        watcher = std::make_unique<FolderWatcher>(watermarks, callbacks, clock,
-            FolderWatcher::defaultFileSize, timing);
+        watcher = std::make_unique<FolderWatcher>(watermarks, callbacks, clock, fileSize, timing);
         ASSERT_FALSE(watcher->watch(folders.isEmpty() ? QList<WatchFolder>{folder} : folders));
     }
 
@@ -280,6 +280,27 @@ TEST_F(FolderWatcherTest, AFileIsHandedOverAgainOnlyAsANewVersion)
     watcher->receive({event(sentinel, ++id)});
     ASSERT_TRUE(waitFor([&] { return handedOver().size() == 3; }));
     EXPECT_EQ(handedOver().last(), QStringList{sentinel});
+}
+
+// A file gone in the moment between its size being read and its version being read (an editor
+// saving by renaming a new file over it) is not handed over: the version that takes its place
+// comes with an event of its own.
+TEST_F(FolderWatcherTest, AFileGoneAsItIsLookedAtIsNotHandedOver)
+{
+    const QString a = make(in("a.jpg"));
+    const QString sentinel = make(in("sentinel.jpg"));
+    fileSize = [a](const QString& path) {
+        const std::optional<qint64> size = FolderWatcher::defaultFileSize(path);
+        if (path == a)
+            QFile::remove(a);
+        return size;
+    };
+    startWatching(nullptr);
+    quint64 id = EventIdClock::now() + 1000;
+    watcher->receive({event(a, ++id), event(sentinel, ++id)});
+    ASSERT_TRUE(waitFor([&] { return !handedOver().isEmpty(); }));
+    settleDown();
+    EXPECT_EQ(handedOver(), (QList<QStringList>{{sentinel}}));
 }
 
 TEST_F(FolderWatcherTest, AChangeDuringTheHandOverIsNotAnotherHandOver)
