@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixUI/CropBar/TurnPlan.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/SliderKnob.h"
@@ -10,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace S = StraightenSlider;
 
@@ -27,16 +30,24 @@ StraightenSliderView::StraightenSliderView(Hooks hooks, DefaultsStore& store, QW
             m_hooks.onEditingChanged(false);
     });
     refreshSpoken();
+    // The knob and its track grow with the words beside them, live.
+    const auto measure = [this] {
+        m_measures = S::measuresAt(TextScale::percent(m_store));
+        updateGeometry();
+        update();
+    };
+    measure();
+    TextScale::follow(this, store, measure);
 }
 
 QSize StraightenSliderView::sizeHint() const
 {
-    return {160, int(S::height)};
+    return {160, int(m_measures.height)};
 }
 
 QSize StraightenSliderView::minimumSizeHint() const
 {
-    return {int(S::knobSide), int(S::height)};
+    return {int(m_measures.knobSide), int(m_measures.height)};
 }
 
 void StraightenSliderView::refreshSpoken()
@@ -68,7 +79,7 @@ void StraightenSliderView::dragTo(double x)
         if (m_hooks.onEditingChanged)
             m_hooks.onEditingChanged(true);
     }
-    const double angle = S::angleAt(x - m_grab, width());
+    const double angle = S::angleAt(x - m_grab, width(), m_measures.knobSide);
     // Arriving at level plays the tick; moving on within the level band does not.
     if (angle == 0 && Straighten::clamped(m_hooks.value()) != 0)
         Haptics::snapped(m_store);
@@ -82,7 +93,7 @@ void StraightenSliderView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     // A click on the knob (to give it the keys, or to start a drag) leaves its angle as it was.
-    m_grab = S::grabOffset(event->position().x(), width(), m_hooks.value());
+    m_grab = S::grabOffset(event->position().x(), width(), m_hooks.value(), m_measures.knobSide);
     dragTo(event->position().x());
 }
 
@@ -130,11 +141,14 @@ void StraightenSliderView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double w = width();
     const double mid = height() * 0.5;
+    const S::Measures& m = m_measures;
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors(QStringLiteral("fieldBorder")));
-    painter.drawRoundedRect(QRectF(0, mid - S::trackHeight / 2, w, S::trackHeight), 1, 1);
+    // The track and the tick on whole pixels down, so a grown slider's track stays crisp.
+    const double corner = m.trackHeight / 2;
+    painter.drawRoundedRect(QRectF(0, std::round(mid - m.trackHeight / 2), w, m.trackHeight), corner, corner);
     painter.setBrush(colors(QStringLiteral("text3")));
-    painter.drawRect(QRectF(w / 2 - S::tickWidth / 2, mid - S::tickHeight / 2, S::tickWidth, S::tickHeight));
-    SliderKnob::paint(painter, QPointF(S::knobCentre(w, m_hooks.value()), mid), painter.device()->devicePixelRatioF(), isEnabled(),
-                      hasFocus(), colors.accent());
+    painter.drawRect(QRectF(w / 2 - m.tickWidth / 2, std::round(mid - m.tickHeight / 2), m.tickWidth, m.tickHeight));
+    SliderKnob::paint(painter, QPointF(S::knobCentre(w, m_hooks.value(), m.knobSide), mid),
+                      painter.device()->devicePixelRatioF(), isEnabled(), hasFocus(), colors.accent(), m.knobSide);
 }

@@ -1,11 +1,14 @@
 // The self-drawn straighten slider: a 2-high track, a level tick at the centre and a white knob,
-// dragged from the press (a press on the knob holds it where it is, a press on the track brings
-// it there), reset by a double-click, stepped by Left and Right. A drag and a run of
-// key presses (joined while less than 0.9 s apart) each report one start and one end. One
-// accessible element "Straighten" valued by the spoken angle. A drag that brings the angle to level,
-// and a double-click away from level, play the haptic tick (when the preference allows it).
+// all growing with the text size as the words beside them do, dragged from the press (a press on
+// the knob holds it where it is, a press on the track brings it there), reset by a double-click,
+// stepped by Left and Right. A drag and a run of key presses (joined while less than 0.9 s apart)
+// each report one start and one end. One accessible element "Straighten" valued by the spoken
+// angle. A drag that brings the angle to level, and a double-click away from level, play the
+// haptic tick (when the preference allows it).
 // Main thread.
 #pragma once
+
+#include "BrevixUI/CropBar/TurnPlan.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -56,4 +59,5 @@ private:
     bool m_dragging = false;
     double m_grab = 0; // the press's distance from the knob's centre, kept while dragging
     QTimer m_keyRun;
+    StraightenSlider::Measures m_measures;
 };

@@ -2,10 +2,9 @@
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixUI/CropBar/CropBarPlan.h"
+#include "BrevixUI/Look/TextScale.h"
 
 #include <algorithm>
-#include <cmath>
-
 #include <cmath>
 
 namespace TurnPlan {
@@ -72,23 +71,34 @@ void TurnAngles::ownerChanged(double angle)
 
 namespace StraightenSlider {
 
-double knobCentre(double width, double value)
+Measures measuresAt(double percent)
 {
-    const double travel = width - knobSide;
-    return travel * ((Straighten::clamped(value) + 45) / 90) + knobSide / 2;
+    Measures m;
+    m.height = TextScale::glyphSideAt(height, percent);
+    m.knobSide = TextScale::glyphSideAt(knobSide, percent);
+    m.trackHeight = TextScale::glyphSideAt(trackHeight, percent);
+    m.tickWidth = TextScale::glyphSideAt(tickWidth, percent);
+    m.tickHeight = TextScale::glyphSideAt(tickHeight, percent);
+    return m;
 }
 
-double angleAt(double x, double width)
+double knobCentre(double width, double value, double knob)
 {
-    if (width <= knobSide)
+    const double travel = width - knob;
+    return travel * ((Straighten::clamped(value) + 45) / 90) + knob / 2;
+}
+
+double angleAt(double x, double width, double knob)
+{
+    if (width <= knob)
         return 0;
-    return Straighten::clamped((x - knobSide / 2) / (width - knobSide) * 90 - 45);
+    return Straighten::clamped((x - knob / 2) / (width - knob) * 90 - 45);
 }
 
-double grabOffset(double x, double width, double value)
+double grabOffset(double x, double width, double value, double knob)
 {
-    const double offset = x - knobCentre(width, value);
-    return std::abs(offset) <= knobSide / 2 ? offset : 0;
+    const double offset = x - knobCentre(width, value, knob);
+    return std::abs(offset) <= knob / 2 ? offset : 0;
 }
 
 double stepped(double value, int direction)

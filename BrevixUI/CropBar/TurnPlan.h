@@ -82,14 +82,27 @@ inline constexpr int keyRunMs = 900;
 inline constexpr double firstStepFromLevel = 0.3;
 inline constexpr const char* exemption = "the word beside it names it, and the number shows its value";
 
-// The knob's centre for an area `width` wide.
-double knobCentre(double width, double value);
+// The slider's measures at the text size in use (`percent` as TextScale gives it): the knob, the
+// track, the level tick and the height the slider takes grow as a glyph beside the words does,
+// to whole points, so the knob stays a target of the words' size.
+struct Measures
+{
+    double height = StraightenSlider::height;
+    double knobSide = StraightenSlider::knobSide;
+    double trackHeight = StraightenSlider::trackHeight;
+    double tickWidth = StraightenSlider::tickWidth;
+    double tickHeight = StraightenSlider::tickHeight;
+};
+Measures measuresAt(double percent);
+
+// The knob's centre for an area `width` wide, with a knob `knob` across.
+double knobCentre(double width, double value, double knob = knobSide);
 // The angle under the pointer; 0 in an area no wider than the knob.
-double angleAt(double x, double width);
+double angleAt(double x, double width, double knob = knobSide);
 // Where a press at `x` holds the knob: its distance from the knob's centre when it lands on the
 // knob (which then keeps its angle, and a drag moves it by the pointer's travel), else 0 (the
 // knob jumps under the pointer).
-double grabOffset(double x, double width, double value);
+double grabOffset(double x, double width, double value, double knob = knobSide);
 // One key step (d = -1 or +1) or one accessible adjustment from `value`: a tenth of a degree,
 // except that a step from level lands on the first angle outside the level band, since a tenth
 // from level is still level and the keys could never straighten.

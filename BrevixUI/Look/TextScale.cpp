@@ -67,7 +67,12 @@ UIFont appFont(double size, Tokens::FontWeight weight, bool monospacedDigits, co
 
 double glyphSide(double base, const DefaultsStore& store)
 {
-    return std::round(base * factor(store));
+    return glyphSideAt(base, percent(store));
+}
+
+double glyphSideAt(double base, double percent)
+{
+    return std::round(base * percent / 100.0);
 }
 
 double glyphButtonSide(double baseSide, double baseGlyph, const DefaultsStore& store)

@@ -41,6 +41,8 @@ UIFont appFont(double size, Tokens::FontWeight weight, bool monospacedDigits, co
 // A symbol's side at the text scale: `base` points scaled, rounded to whole points, so that a
 // symbol standing with words grows with them and keeps a square of whole pixels.
 double glyphSide(double base, const DefaultsStore& store);
+// The same at a percentage in use that a view carries itself (as TextScale::percent gives it).
+double glyphSideAt(double base, double percent);
 // The square of a button that holds a `baseGlyph` symbol in `baseSide` at 100 %: it grows as its
 // symbol does and keeps the room around it, so that a round symbol is never cut into a square.
 double glyphButtonSide(double baseSide, double baseGlyph, const DefaultsStore& store);

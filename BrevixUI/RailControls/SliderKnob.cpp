@@ -23,14 +23,15 @@ constexpr std::array<Lift, 2> lifts{Lift{0.14, 3, 2}, Lift{0.26, 1, 1}};
 
 namespace SliderKnob {
 
-void paint(QPainter& painter, QPointF centre, double pixelRatio, bool enabled, bool focusRing, const QColor& accent)
+void paint(QPainter& painter, QPointF centre, double pixelRatio, bool enabled, bool focusRing, const QColor& accent,
+           double diameter)
 {
-    const double radius = side / 2;
+    const double radius = diameter / 2;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(enabled ? 1.0 : Tokens::opacityDisabled);
     for (const Lift& lift : lifts) {
-        const QImage shadow = NoticeShadow::make(QSize(int(side), int(side)), radius,
+        const QImage shadow = NoticeShadow::make(QSize(int(diameter), int(diameter)), radius,
                                                  QColor::fromRgbF(0, 0, 0, float(lift.opacity)), lift.blur, pixelRatio);
         const QPointF at = centre - QPointF(radius, radius - lift.down) + NoticeShadow::origin(lift.blur);
         painter.drawImage(QRectF(at, QSizeF(shadow.size()) / pixelRatio), shadow);

@@ -526,6 +526,60 @@ TEST_P(CropBarAtTextSize, GlyphsAndFramesGrowWithTheTextAndThePanelKeepsItsSlide
     bar.setTurning(false);
 }
 
+// The straighten slider grows with the words beside it: its knob and its track, as drawn, are as
+// much larger as the text, and a press near the knob's grown edge still takes the knob where it
+// is rather than moving it under the pointer.
+TEST_P(CropBarAtTextSize, TheStraightenKnobAndItsTrackGrowWithTheTextAndItsEdgeStillHoldsTheKnob)
+{
+    struct Drawn
+    {
+        int knob = 0;  // the white disc across, through its centre
+        int track = 0; // the track's thickness away from the knob
+    };
+    // The slider at level over a dark panel, measured along its middle and across its track.
+    const auto measure = [](StraightenSliderView& slider) {
+        const QColor ground(0x2C, 0x2C, 0x31);
+        QImage image(slider.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        slider.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        Drawn d;
+        const int mid = image.height() / 2;
+        for (int x = image.width() / 2; x < image.width() && image.pixelColor(x, mid).lightness() > 220; ++x)
+            ++d.knob;
+        for (int x = image.width() / 2 - 1; x >= 0 && image.pixelColor(x, mid).lightness() > 220; --x)
+            ++d.knob;
+        for (int y = 0; y < image.height(); ++y)
+            d.track += image.pixelColor(4, y) != ground;
+        return d;
+    };
+    const double factor = GetParam() / 100;
+    MemoryDefaultsStore plain;
+    PanelOwner baseOwner;
+    TurnPanelView base(Orientation(), 0, baseOwner.hooks(), plain);
+    base.adjustSize();
+    const Drawn at100 = measure(*base.slider());
+    ASSERT_GT(at100.knob, 8);
+    ASSERT_GT(at100.track, 0);
+
+    MemoryDefaultsStore store;
+    store.setDouble(TextScale::key, GetParam());
+    PanelOwner owner;
+    TurnPanelView panel(Orientation(), 0, owner.hooks(), store);
+    panel.adjustSize();
+    panel.show();
+    StraightenSliderView* slider = panel.slider();
+    const Drawn grown = measure(*slider);
+    EXPECT_NEAR(grown.knob, at100.knob * factor, 2) << "knob";
+    EXPECT_NEAR(grown.track, at100.track * factor, 1) << "track";
+    EXPECT_GE(slider->height(), grown.knob) << "the knob cut at the slider's edge";
+
+    for (const int side : {-1, 1}) {
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2 + int(side * 0.4 * grown.knob), slider->height() / 2));
+        EXPECT_EQ(panel.shownAngle(), 0) << side;
+    }
+    EXPECT_TRUE(owner.sent.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, CropBarAtTextSize, ::testing::ValuesIn(TextScale::steps),
                          [](const ::testing::TestParamInfo<double>& info) {
                              return "Percent" + std::to_string(int(info.param));
