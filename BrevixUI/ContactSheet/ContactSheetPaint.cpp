@@ -320,8 +320,8 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     }
 
     if (o.pickMark)
-        PickMark::paint(p, QRectF(r.right() - padding - 24, r.top() + padding, 24, 24),
-                     m_plan.ticked.contains(item.id), QColor(0x34, 0xC7, 0x59));
+        PickMark::paint(p, SheetTile::pickMarkRect(r, m_textScale), m_plan.ticked.contains(item.id),
+                        QColor(0x34, 0xC7, 0x59), m_textScale / 100);
     if (o.cropButton) {
         const QRectF circle = SheetTile::cropButtonCircle(r);
         p.setPen(Qt::NoPen);

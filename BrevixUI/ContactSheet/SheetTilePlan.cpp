@@ -3,6 +3,7 @@
 #include "BrevixCore/Batch/SavedPercent.h"
 #include "BrevixCore/Text/Bytes.h"
 #include "BrevixUI/AppModel/StatusWord.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/PictureMarks/FileMark.h"
 
 #include <cmath>
@@ -31,6 +32,12 @@ QString savingText(int percent)
 QRectF cropButtonCircle(const QRectF& tile)
 {
     return QRectF(tile.right() - padding - 32, tile.top() + padding, 32, 32);
+}
+
+QRectF pickMarkRect(const QRectF& tile, double textScalePercent)
+{
+    const double side = TextScale::glyphSideAt(pickMarkSide, textScalePercent);
+    return QRectF(tile.right() - padding - side, tile.top() + padding, side, side);
 }
 
 QString sizeSummary(const BatchItem& item)

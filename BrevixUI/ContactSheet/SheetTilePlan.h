@@ -45,8 +45,12 @@ QString savingText(int percent);
 // The overlays' inset from the tile's edges, and the room between the chips of a stack.
 constexpr double padding = 12;
 constexpr double chipSpacing = 6;
+constexpr double pickMarkSide = 24;
 // The crop button's circle in the tile's top-trailing corner, where it is drawn and clicked.
 QRectF cropButtonCircle(const QRectF& tile);
+// The selection tick's disc in the same corner, 24 across at 100 % and growing with the text
+// (`textScalePercent` as TextScale gives it), as the words on the tile do.
+QRectF pickMarkRect(const QRectF& tile, double textScalePercent);
 
 // What a click asks for. Meta (the desktop's Control) does nothing; Ctrl or Shift report a
 // modified pick (extend when Shift is held); anything else opens, or picks in select mode.

@@ -4,6 +4,8 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/ContactSheet/OverlayScrollBar.h"
+#include "BrevixUI/ContactSheet/PickMark.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
@@ -821,6 +823,52 @@ TEST(ContactSheetView, proofScenes)
     for (const Snapshotter::Scene& scene : scenes)
         EXPECT_EQ(QImage(folder + "/" + scene.name + ".png").size(), (2 * scene.size.value()).toSize())
             << scene.name.toStdString();
+}
+
+// In select mode a ticked tile's round tick grows with the text size as the tile's words do: at
+// every size the Settings window offers, the green disc as drawn is as much larger as the text
+// than at 100 %, and it stays in the tile's top-trailing corner, clear of the tile's edges.
+TEST(ContactSheetView, theTickOfAPickedTileGrowsWithTheText)
+{
+    struct Drawn
+    {
+        QRect disc;
+        QRectF tile;
+    };
+    const auto drawn = [](double percent) {
+        Sheet s(numberedItems(4));
+        DesignEnvironment::setReduceMotion(&*s.view, true);
+        s.view->setTextScale(percent);
+        Stage::ContactSheetPlan plan = s.view->plan();
+        plan.isSelecting = true;
+        plan.ticked = {plan.items[0].id};
+        s.view->setPlan(plan);
+        s.view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+        const QImage image = s.view->grab().toImage();
+        Drawn d{QRect(), s.view->tileRect(0)};
+        const QRect corner = QRectF(d.tile.center().x(), d.tile.top(), d.tile.width() / 2, d.tile.height() / 2).toRect();
+        const QColor green = PickMark::green();
+        for (int y = corner.top(); y <= corner.bottom(); ++y)
+            for (int x = corner.left(); x <= corner.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - green.red()) + std::abs(c.green() - green.green()) + std::abs(c.blue() - green.blue()) < 12)
+                    d.disc |= QRect(x, y, 1, 1);
+            }
+        return d;
+    };
+    const Drawn base = drawn(100);
+    ASSERT_GT(base.disc.width(), 10);
+    for (const double percent : TextScale::steps) {
+        SCOPED_TRACE(percent);
+        const double factor = percent / 100;
+        const Drawn d = drawn(percent);
+        EXPECT_NEAR(d.disc.width(), base.disc.width() * factor, 2);
+        EXPECT_NEAR(d.disc.height(), base.disc.height() * factor, 2);
+        // Its inset from the corner stays as it was.
+        EXPECT_NEAR(d.tile.right() - d.disc.right(), base.tile.right() - base.disc.right(), 1);
+        EXPECT_NEAR(d.disc.top() - d.tile.top(), base.disc.top() - base.tile.top(), 1);
+    }
 }
 
 TEST(ContactSheetView, eachPictureIsAnAccessibleButtonMadeOnDemand)
