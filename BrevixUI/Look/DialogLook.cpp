@@ -3,6 +3,7 @@
 #include "BrevixUI/Look/ModalWindowsInView.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -196,8 +197,13 @@ void panel(QFileDialog& panel, const QString& message)
     // A panel's own size barely grows with its words: at a larger text size it opens as much
     // larger as they are, so its list's columns and places read whole, held to the screen.
     const double grown = QFontInfo(panel.font()).pixelSize() / double(textPixels);
-    if (grown > 1)
+    if (grown > 1) {
         panel.resize(WindowPlacement::sizeWithinArea(panel, (QSizeF(panel.sizeHint()) * grown).toSize()));
+        // Its places beside the list keep the room their grown icons and names take, up to a
+        // third of the panel, so "Computer" and a home folder's name are not cut to a letter.
+        if (auto* places = panel.findChild<QAbstractItemView*>(QStringLiteral("sidebar")))
+            places->setMinimumWidth(std::min(places->sizeHintForColumn(0) + 2 * places->frameWidth(), panel.width() / 3));
+    }
 }
 
 void holdAcceptLabel(QFileDialog& panel, const QString& prompt)

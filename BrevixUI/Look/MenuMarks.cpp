@@ -17,6 +17,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QMenu>
@@ -199,6 +200,12 @@ QSize MenuMarks::sizeFromContents(ContentsType type, const QStyleOption* option,
         }
         return entry;
     }
+    if (type == CT_ItemViewItem)
+        if (const auto* row = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+            QStyleOptionViewItem grown = *row;
+            StockControls::growDecoration(grown, widget, *this);
+            return QProxyStyle::sizeFromContents(type, &grown, size, widget);
+        }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
@@ -232,6 +239,13 @@ void MenuMarks::drawControl(ControlElement element, const QStyleOption* option, 
             return;
         }
     }
+    if (element == CE_ItemViewItem)
+        if (const auto* row = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+            QStyleOptionViewItem grown = *row;
+            StockControls::growDecoration(grown, widget, *this);
+            QProxyStyle::drawControl(element, &grown, painter, widget);
+            return;
+        }
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (element == CE_MenuItem && item && !qobject_cast<const QComboBox*>(widget) && drawMenuPart(*item, *painter, widget))
         return;

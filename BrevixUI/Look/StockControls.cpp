@@ -3,8 +3,11 @@
 #include "DesignKit/Contrast/WCAG.h"
 #include "DesignKit/Theme/Color.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontInfo>
+#include <QListView>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -42,6 +45,61 @@ std::optional<int> grownMetric(QStyle::PixelMetric metric, int base, const QWidg
     default:
         return std::nullopt;
     }
+}
+
+namespace {
+
+// The decoration box a list view asks its rows for (its icon size, else the style's for its kind
+// of list), before a row narrows it to what its icon holds.
+QSize askedDecoration(const QAbstractItemView& view, const QStyle& style)
+{
+    if (view.iconSize().isValid())
+        return view.iconSize();
+    QStyle::PixelMetric metric = QStyle::PM_SmallIconSize;
+    if (const auto* list = qobject_cast<const QListView*>(&view))
+        metric = list->viewMode() == QListView::IconMode ? QStyle::PM_IconViewIconSize : QStyle::PM_ListViewIconSize;
+    const int side = style.pixelMetric(metric, nullptr, &view);
+    return {side, side};
+}
+
+}
+
+QIcon grownIcon(const QIcon& icon, const QSize& box, double pixelRatio)
+{
+    const QSize drawn = icon.actualSize(box);
+    if (icon.isNull() || box.isEmpty() || drawn.width() >= box.width() || drawn.height() >= box.height())
+        return icon;
+    // Rows repaint often and hold few distinct icons: each enlargement is made once.
+    static QHash<QString, QIcon> made;
+    const QString key = QStringLiteral("%1 %2x%3 %4").arg(icon.cacheKey()).arg(box.width()).arg(box.height()).arg(pixelRatio);
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
+    QSize largest = icon.actualSize(QSize(256, 256));
+    for (const QSize& size : icon.availableSizes())
+        if (size.width() * size.height() > largest.width() * largest.height())
+            largest = size;
+    QIcon grown;
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+        QPixmap picture = icon.pixmap(largest, mode).scaled(box * pixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture.setDevicePixelRatio(pixelRatio);
+        grown.addPixmap(picture, mode);
+    }
+    if (made.size() >= 256)
+        made.clear();
+    made.insert(key, grown);
+    return grown;
+}
+
+void growDecoration(QStyleOptionViewItem& row, const QWidget* widget, const QStyle& style)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+    if (!view || !(row.features & QStyleOptionViewItem::HasDecoration) || row.icon.isNull() || growth(widget) <= 1)
+        return;
+    const QSize asked = askedDecoration(*view, style);
+    if (row.decorationSize.width() >= asked.width() && row.decorationSize.height() >= asked.height())
+        return;
+    row.icon = grownIcon(row.icon, asked, widget->devicePixelRatioF());
+    row.decorationSize = asked;
 }
 
 QColor checkEdge(const QPalette& palette)

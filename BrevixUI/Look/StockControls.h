@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QStyle>
 
 #include <optional>
@@ -13,6 +14,7 @@
 class QPainter;
 class QPalette;
 class QStyleOptionButton;
+class QStyleOptionViewItem;
 class QWidget;
 
 namespace StockControls {
@@ -27,6 +29,16 @@ double growth(const QWidget* widget);
 // glyph: the check and radio indicators and the icons of buttons, tool bars and lists. Other
 // measures: none.
 std::optional<int> grownMetric(QStyle::PixelMetric metric, int base, const QWidget* widget);
+
+// `icon` to be drawn in `box`: where it holds no picture as large as the box (a stock icon made of
+// small bitmaps), its largest one smoothly enlarged to fill the box; otherwise the icon itself.
+QIcon grownIcon(const QIcon& icon, const QSize& box, double pixelRatio);
+// A list row's decoration once the words have grown: the toolkit narrows a row's box to what its
+// icon holds, so a stock icon of small bitmaps (the file panels' "Computer" among their places)
+// would keep its 100 % size beside doubled words while its neighbours grow; the row keeps the box
+// its list asks for, with the icon enlarged to it. Rows at 100 %, and icons that fill the box,
+// are left as they are.
+void growDecoration(QStyleOptionViewItem& row, const QWidget* widget, const QStyle& style);
 
 // The edge of an unticked box on `palette`'s window.
 QColor checkEdge(const QPalette& palette);

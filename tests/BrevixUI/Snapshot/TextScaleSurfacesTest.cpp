@@ -26,6 +26,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFileDialog>
@@ -204,6 +205,71 @@ TEST_P(TextScaleSurfacesTest, TheQuitAlertAndAFilePanelTakeTheTextSizeAndNothing
             EXPECT_GE(button->width(), advance(button->font(), button->text()) + 2 * 12) << button->text().toStdString();
         }
     panel.close();
+}
+
+// The folder panel's places (its sidebar) grow their icons with the words: each place's icon as
+// drawn is at least as much taller than at 100 % as the text is, the stock ones made of small
+// bitmaps ("Computer") as well as the folders, so none is left at its 100 % size beside words
+// twice as large; and the places are wide enough for their names.
+TEST_P(TextScaleSurfacesTest, TheFolderPanelsPlacesGrowTheirIconsWithTheWords)
+{
+    QTemporaryDir folder;
+    // The drawn height of each place's icon: the first run of columns from the row's leading edge
+    // that differ from the row's own ground, measured down.
+    const auto iconHeights = [&folder] {
+        QFileDialog panel(nullptr, QString(), folder.path());
+        panel.setOption(QFileDialog::DontUseNativeDialog);
+        panel.setFileMode(QFileDialog::Directory);
+        DialogLook::panel(panel, QString());
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        auto* places = panel.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+        EXPECT_TRUE(places);
+        QList<int> heights;
+        if (!places)
+            return heights;
+        // The places' names read whole beside their grown icons.
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+        places->clearSelection();
+        places->setCurrentIndex(QModelIndex());
+        const QImage image = places->viewport()->grab().toImage();
+        const auto differs = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+        };
+        for (int row = 0; row < places->model()->rowCount(); ++row) {
+            const QRect r = places->visualRect(places->model()->index(row, 0)) & image.rect();
+            if (r.isEmpty())
+                continue;
+            const QColor ground = image.pixelColor(r.left() + 1, r.top() + 1);
+            int top = r.bottom(), bottom = r.top();
+            bool inIcon = false;
+            for (int x = r.left(); x <= r.right(); ++x) {
+                bool any = false;
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    if (differs(image.pixelColor(x, y), ground)) {
+                        any = true;
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                if (any)
+                    inIcon = true;
+                else if (inIcon)
+                    break;
+            }
+            heights.append(inIcon ? bottom - top + 1 : 0);
+        }
+        return heights;
+    };
+    TextScale::setHarnessOverride(100);
+    const QList<int> base = iconHeights();
+    TextScale::setHarnessOverride(GetParam());
+    const QList<int> grown = iconHeights();
+    ASSERT_GE(base.size(), 2);
+    ASSERT_EQ(grown.size(), base.size());
+    for (qsizetype i = 0; i < base.size(); ++i) {
+        ASSERT_GT(base[i], 8) << "place " << i;
+        EXPECT_GE(grown[i], std::floor(base[i] * factor()) - 1) << "place " << i;
+    }
 }
 
 TEST_P(TextScaleSurfacesTest, TheSummaryBlockKeepsClearOfEveryChipAndItsScrimOffTheBareMat)
