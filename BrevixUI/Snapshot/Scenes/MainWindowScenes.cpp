@@ -219,6 +219,21 @@ Scene shortWindowWithSelection(const QString& name, ColorScheme scheme, const QS
     return scene;
 }
 
+// The grid of a window as large as a 1280 x 720 screen leaves in select mode, its first picture
+// picked: every tile shows its round tick, the first one ticked.
+Scene shortGridPicking(const QString& name, ColorScheme scheme)
+{
+    Scene scene = windowScene(name, scheme, processed, [](AppModel& model) {
+        model.setIsSelecting(true);
+        if (!model.snapshot().items.isEmpty())
+            model.selecting().toggleSelection(model.snapshot().items.first().id);
+    });
+    scene.size = shortWindowSize;
+    scene.setUp = [](SceneContext& context) { context.store.setString(DefaultsKeys::layout, QStringLiteral("grid")); };
+    scene.undo = [](SceneContext& context) { context.store.remove(DefaultsKeys::layout); };
+    return scene;
+}
+
 // Several outputs per picture: the pictures carry one output per ticked starter row, and the
 // batch settings carry the rows.
 Scene outputsScene(const QString& name, ColorScheme scheme, const QString& layout)
@@ -318,6 +333,8 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     add(atTextScale(shortWindowWithSelection(QStringLiteral("list-selected-dark"), ColorScheme::dark), 200));
     add(atTextScale(shortWindowWithSelection(QStringLiteral("list-selected-light"), ColorScheme::light), 200));
     add(atTextScale(shortWindowWithSelection(QStringLiteral("grid-selected-dark"), ColorScheme::dark, QStringLiteral("grid")), 200));
+    add(atTextScale(shortGridPicking(QStringLiteral("grid-picking-dark"), ColorScheme::dark), 200));
+    add(atTextScale(shortGridPicking(QStringLiteral("grid-picking-light"), ColorScheme::light), 200));
 
     add(outputsScene(QStringLiteral("set-list-dark"), ColorScheme::dark, QStringLiteral("list")));
     add(outputsScene(QStringLiteral("set-grid-light"), ColorScheme::light, QStringLiteral("grid")));
