@@ -125,6 +125,7 @@ protected:
                                       long* greens = nullptr);
     void turnPanelAndGuideMenuStayOnScreen(QSize screen);
     void cropAtTwiceTheTextIn1280By720(const QString& look);
+    void ticksAndFolderPanelAtTwiceTheTextIn1280By720(const QString& look);
 
     LiveDesktop desktop;
     QProcess tessary;
@@ -418,7 +419,7 @@ TEST_F(OpenPictureLiveTest, RightInTheCropGoesOverAnUnreadablePictureAndKeepsThe
 // picture ticked, then its crop with the turn panel open, each grabbed as the screen shows it.
 // The crop bar's glyphs and circles grow with the text (Apply's green disc is 48 across, not 32,
 // in the taller strip), and the turn panel, wider for its grown words, opens above the bar inside
-// the work area.
+// the work area; its straighten knob grows with the words and is held by a click on its edge.
 void OpenPictureLiveTest::cropAtTwiceTheTextIn1280By720(const QString& look)
 {
     if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
@@ -457,6 +458,23 @@ void OpenPictureLiveTest::cropAtTwiceTheTextIn1280By720(const QString& look)
     EXPECT_LE(panel.bottom(), apply->y() - 24 + 1) << "the turn panel does not stand above the bar";
     EXPECT_TRUE(panel.left() < turn.x() && turn.x() < panel.right()) << "the turn panel is not over its control";
     EXPECT_FALSE(grab(window->area, QStringLiteral("turn-panel-200-") + look).isNull());
+
+    // The straighten knob grows with the words (28 across, not 14): the white disc on the panel's
+    // lower half, and a click 10 points right of its centre, on its grown edge, leaves it there.
+    const auto knobOf = [](const QImage& image) {
+        QRect disc;
+        for (int y = image.height() / 2; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(Qt::white))
+                    disc |= QRect(x, y, 1, 1);
+        return disc;
+    };
+    const QRect knob = knobOf(desktop.steadyGrab(panel, desktop.path(QStringLiteral("knob-200-") + look + QStringLiteral(".png"))));
+    EXPECT_GE(knob.width(), 22) << "the straighten knob kept its 14 points beside twice the text";
+    const QPoint edge = panel.topLeft() + knob.center() + QPoint(10, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("clickinpopup"), QString::number(edge.x()), QString::number(edge.y())}).status, 0);
+    const QRect after = knobOf(desktop.steadyGrab(panel, desktop.path(QStringLiteral("knob-clicked-200-") + look + QStringLiteral(".png"))));
+    EXPECT_NEAR(after.center().x(), knob.center().x(), 1) << "a click on the grown knob's edge moved it";
     ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
 }
 
@@ -468,6 +486,49 @@ TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheCropBarAndTurnPan
 TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheCropBarAndTurnPanelGrowInTheLightScheme)
 {
     cropAtTwiceTheTextIn1280By720(QStringLiteral("light"));
+}
+
+// Twice the text in a 1280 x 720 screen, in the scheme `look`: the grid with every picture picked
+// by Ctrl+A, which puts the grid in select mode, shows each tile's round tick grown with the words
+// (48 across, about 1800 green pixels each less its white tick; a 24-point one is about 450), and
+// Ctrl+S with no fixed folder opens the folder panel, whole inside the work area, its places'
+// icons grown with its words (looked at in the grab).
+void OpenPictureLiveTest::ticksAndFolderPanelAtTwiceTheTextIn1280By720(const QString& look)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    desktop.setPreferences(
+        QStringLiteral(R"({"layout": "grid", "textScalePercent": 200, "appearance": "%1"})").arg(look).toUtf8());
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + photographs(3));
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(window);
+    const QString tickGreen = QStringLiteral("34c759");
+    ASSERT_TRUE(type(*window, {QStringLiteral("ctrl+a")}));
+    EXPECT_TRUE(waitFor([&] { return find(*window, tickGreen).count > 3 * 1200; }, 10000))
+        << "the grid's ticks kept their 24 points beside twice the text: " << find(*window, tickGreen).count
+        << " green pixels";
+    EXPECT_FALSE(settled(client(*window), QStringLiteral("grid-picked-200-") + look).isNull());
+
+    ASSERT_TRUE(type(*window, {QStringLiteral("ctrl+s")}));
+    const LiveDesktop::Answer panel = desktop.helper({QStringLiteral("dialog")});
+    ASSERT_EQ(panel.status, 0) << "no folder panel came up: " << panel.err.toStdString();
+    const QStringList fields = desktop.helper({QStringLiteral("client"), panel.out}).out.split(QLatin1Char(' '));
+    ASSERT_EQ(fields.size(), 4);
+    const QRect frame(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt());
+    EXPECT_TRUE(window->area.contains(frame)) << "the folder panel leaves the work area";
+    EXPECT_FALSE(settled(frame, QStringLiteral("folder-panel-200-") + look).isNull());
+    ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
+}
+
+TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheGridsTicksAndTheFolderPanelGrowInTheDarkScheme)
+{
+    ticksAndFolderPanelAtTwiceTheTextIn1280By720(QStringLiteral("dark"));
+}
+
+TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheGridsTicksAndTheFolderPanelGrowInTheLightScheme)
+{
+    ticksAndFolderPanelAtTwiceTheTextIn1280By720(QStringLiteral("light"));
 }
 
 }
