@@ -124,6 +124,24 @@ protected:
     std::optional<QPoint> applyButton(const LiveDesktop::Frame& window, bool shown = true, int strip = 44,
                                       long* greens = nullptr);
     void turnPanelAndGuideMenuStayOnScreen(QSize screen);
+    // A 1280 x 720 screen, twice the text, the `layout` and the scheme `look`, three photographs
+    // opened and their run ended: the main window, or none (the failure reported).
+    std::optional<LiveDesktop::Frame> startAtTwiceTheTextIn1280By720(const QString& layout, const QString& look)
+    {
+        if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty()) {
+            ADD_FAILURE() << failure.toStdString();
+            return std::nullopt;
+        }
+        desktop.setPreferences(QStringLiteral(R"({"layout": "%1", "textScalePercent": 200, "appearance": "%2"})")
+                                   .arg(layout, look)
+                                   .toUtf8());
+        desktop.launch(tessary, QStringList{QStringLiteral("--open")} + photographs(3));
+        if (!waitFor([&] { return desktop.runsEnded(1); }, 60000)) {
+            ADD_FAILURE() << "the window never ended its run";
+            return std::nullopt;
+        }
+        return desktop.window(QStringLiteral("Tessary"), true);
+    }
     void cropAtTwiceTheTextIn1280By720(const QString& look);
     void ticksAndFolderPanelAtTwiceTheTextIn1280By720(const QString& look);
 
@@ -422,13 +440,7 @@ TEST_F(OpenPictureLiveTest, RightInTheCropGoesOverAnUnreadablePictureAndKeepsThe
 // the work area; its straighten knob grows with the words and is held by a click on its edge.
 void OpenPictureLiveTest::cropAtTwiceTheTextIn1280By720(const QString& look)
 {
-    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
-        FAIL() << failure.toStdString();
-    desktop.setPreferences(
-        QStringLiteral(R"({"layout": "list", "textScalePercent": 200, "appearance": "%1"})").arg(look).toUtf8());
-    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + photographs(3));
-    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
-    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"), true);
+    const std::optional<LiveDesktop::Frame> window = startAtTwiceTheTextIn1280By720(QStringLiteral("list"), look);
     ASSERT_TRUE(window);
     const QRect own = client(*window);
     EXPECT_TRUE(window->area.contains(window->frame)) << "the window leaves the work area";
@@ -495,13 +507,7 @@ TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheCropBarAndTurnPan
 // icons grown with its words (looked at in the grab).
 void OpenPictureLiveTest::ticksAndFolderPanelAtTwiceTheTextIn1280By720(const QString& look)
 {
-    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
-        FAIL() << failure.toStdString();
-    desktop.setPreferences(
-        QStringLiteral(R"({"layout": "grid", "textScalePercent": 200, "appearance": "%1"})").arg(look).toUtf8());
-    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + photographs(3));
-    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
-    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"), true);
+    const std::optional<LiveDesktop::Frame> window = startAtTwiceTheTextIn1280By720(QStringLiteral("grid"), look);
     ASSERT_TRUE(window);
     const QString tickGreen = QStringLiteral("34c759");
     ASSERT_TRUE(type(*window, {QStringLiteral("ctrl+a")}));
