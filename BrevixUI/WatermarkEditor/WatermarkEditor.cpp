@@ -15,6 +15,7 @@
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -83,4 +84,25 @@ void WatermarkEditor::refresh()
 void WatermarkEditor::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("canvas")));
+}
+
+void WatermarkEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // On the editor itself rather than on the stage, a Tab stop in the middle of the window:
+    // from there Tab would reach the top bar last.
+    const QWidget* focused = window()->focusWidget();
+    if (!focused || !focused->isVisible() || !isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void WatermarkEditor::keyPressEvent(QKeyEvent* event)
+{
+    // Only while the editor holds the keys itself: a button of the panel passes on the arrows
+    // it does not use, which must not step the pictures behind the user's back.
+    if (hasFocus() && m_column->step(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

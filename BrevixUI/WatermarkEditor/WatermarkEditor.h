@@ -3,6 +3,10 @@
 // "Watermark editor". It edits nothing itself: every control writes to the app model and every
 // part reads back from it, at most once per turn of the event loop. `interactive` is false in
 // still renderings: the stage then draws at once and the panel does not scroll.
+//
+// The editor takes the keyboard itself as it comes on screen (unless a field of it already has
+// it), with no ring showing: Left and Right step the pictures at once, as they do on the stage,
+// and the first Tab reaches the top bar, Backtab the panel's last control, as the editor reads.
 #pragma once
 
 #include <QWidget>
@@ -35,6 +39,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();

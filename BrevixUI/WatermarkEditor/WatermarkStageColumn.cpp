@@ -62,16 +62,6 @@ void WatermarkStageColumn::apply(const WatermarkEditorPlan& plan)
         m_strip->setItems(plan.photos, plan.currentID);
 }
 
-void WatermarkStageColumn::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The arrows work at once, unless a field already has the keyboard.
-    QWidget* focused = window()->focusWidget();
-    QWidget* editor = parentWidget() ? parentWidget() : this;
-    if (!focused || !focused->isVisible() || !editor->isAncestorOf(focused))
-        setFocus(Qt::OtherFocusReason);
-}
-
 void WatermarkStageColumn::mousePressEvent(QMouseEvent* event)
 {
     // A click anywhere in the column, the mat around the picture included, takes the keyboard
@@ -80,11 +70,18 @@ void WatermarkStageColumn::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
+bool WatermarkStageColumn::step(const QKeyEvent& event)
+{
+    const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+    if (!plain || (event.key() != Qt::Key_Left && event.key() != Qt::Key_Right))
+        return false;
+    m_model.watermarkEditing().stepEditingPhoto(event.key() == Qt::Key_Left ? -1 : 1);
+    return true;
+}
+
 void WatermarkStageColumn::keyPressEvent(QKeyEvent* event)
 {
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
-    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        m_model.watermarkEditing().stepEditingPhoto(event->key() == Qt::Key_Left ? -1 : 1);
+    if (step(*event)) {
         event->accept();
         return;
     }

@@ -1,8 +1,8 @@
 // The editor's stage column: the live stage (the plain "photoMat" while there is no picture or no
 // mark to draw), the empty-batch notice, and the strip of the pictures the mark is tried on, where
-// a click shows a picture and the step buttons step. The column takes the keyboard when it comes on
-// screen and on a click anywhere in it (mat or picture), draws no ring, and steps with Left and
-// Right, wrapping at either end; a field elsewhere keeps its own arrows.
+// a click shows a picture and the step buttons step. The column takes the keyboard on a click
+// anywhere in it (mat or picture), drawing no ring then, and is ringed when Tab brings the keys; it
+// steps with Left and Right, wrapping at either end; a field elsewhere keeps its own arrows.
 #pragma once
 
 #include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AppModel;
+class QKeyEvent;
 class FilmstripView;
 class RailTextLine;
 class ThumbnailCache;
@@ -25,6 +26,9 @@ public:
     WatermarkStageColumn(AppModel& model, ThumbnailCache& thumbnails, bool interactive, QWidget* parent = nullptr);
 
     void apply(const WatermarkEditorPlan& plan);
+    // Steps the pictures for a plain Left or Right, as the column does while it has the keys; false,
+    // with nothing done, for any other key.
+    bool step(const QKeyEvent& event);
 
     QWidget* stage() const { return m_stage; }
     QWidget* mat() const { return m_mat; }
@@ -33,7 +37,6 @@ public:
     FilmstripView* filmstrip() const { return m_strip; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 

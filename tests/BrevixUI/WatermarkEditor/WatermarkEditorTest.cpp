@@ -4,6 +4,7 @@
 
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/Notices/NoticeAnnouncer.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
@@ -106,8 +107,13 @@ TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     WatermarkStageColumn* column = editor->stageColumn();
-    EXPECT_TRUE(column->hasFocus());
+    // The editor holds the keys itself as it comes on screen; its arrows step as the stage's do.
+    EXPECT_TRUE(editor->hasFocus());
 
+    QTest::keyClick(editor, Qt::Key_Left);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+    QTest::keyClick(editor, Qt::Key_Right);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 0);
     QTest::keyClick(column, Qt::Key_Left);
     EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
     QTest::keyClick(column, Qt::Key_Right);
@@ -121,6 +127,45 @@ TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Left);
     EXPECT_EQ(model->editingWatermark()->photoIndex, 0);
+}
+
+// A window that walks by Tab in reading order, as the main window does.
+class ReadingWindow : public QWidget
+{
+protected:
+    bool focusNextPrevChild(bool next) override { return ReadingOrder::moveFocus(this, next) || QWidget::focusNextPrevChild(next); }
+};
+
+// Opened, the first Tab reaches the top bar's Cancel, then Done, then the stage; Backtab from the
+// opening reaches the panel's last control. The keys opening on the stage (a stop in the middle)
+// put the top bar last.
+TEST_F(WatermarkEditorView, OpenedTheFirstTabReachesTheTopBarAndBacktabThePanelsEnd)
+{
+    model->watermarkEditing().newWatermark();
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Backtab");
+        ReadingWindow window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* editor = themed(new WatermarkEditor(*model, thumbnails, true, &window));
+        layout->addWidget(editor);
+        window.resize(1200, 800);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(editor->hasFocus());
+        const QList<QWidget*> stops = ReadingOrder::tabStops(&window);
+        ASSERT_GT(stops.size(), 3);
+        QTest::keyClick(editor, forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        if (forward) {
+            EXPECT_EQ(QApplication::focusWidget(), editor->topBar()->cancelButton());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), editor->topBar()->doneButton());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), editor->stageColumn());
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), stops.last());
+            EXPECT_TRUE(editor->panel()->isAncestorOf(stops.last()));
+        }
+    }
 }
 
 TEST_F(WatermarkEditorView, AClickAnywhereOnTheStageTakesTheKeysFromAField)
