@@ -7,6 +7,7 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
 #include "BrevixUI/ShortFileMenu/ShortFileMenu.h"
+#include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Environment/EnvironmentWatcher.h"
 #include "DesignKit/Look/UIFont.h"
@@ -327,6 +328,9 @@ void HistoryList::paintEvent(QPaintEvent* event)
         painter.setPen(text3);
         drawLine(painter, when, edge, top + 20 * s, 14 * s, when.elided(row.when, Qt::ElideMiddle, room));
         painter.fillRect(QRect(0, box.bottom(), width(), 1), ink(this, "border"));
+        if (index == m_current && m_ringed && hasFocus())
+            ControlPaint::focusRing(painter, QRectF(box.adjusted(0, 0, 0, -1)), 4,
+                                    DesignEnvironment::values(this).colors().accent());
     }
 }
 
@@ -396,12 +400,17 @@ void HistoryList::focusInEvent(QFocusEvent* event)
     const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     if (tabbed && m_current < 0 && !m_rows.isEmpty())
         setCurrent(0);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        m_ringed = tabbed;
     update();
     QWidget::focusInEvent(event);
 }
 
 void HistoryList::focusOutEvent(QFocusEvent* event)
 {
+    // A row's menu and another window leave the ring to show again when the keys come back.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        m_ringed = false;
     update();
     QWidget::focusOutEvent(event);
 }

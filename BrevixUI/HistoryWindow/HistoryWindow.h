@@ -83,7 +83,9 @@ private:
     QPointer<QMessageBox> m_question;
 };
 
-// The rows, painted; one Tab stop whose current row the arrows move.
+// The rows, painted; one Tab stop whose current row the arrows move. Tab or Backtab bringing the
+// keys rings the current row (the design's focus ring along its inside edge), and the ring follows
+// the row the arrows move to; the keys handed to the list as the window opens show none.
 class HistoryList : public QWidget
 {
 public:
@@ -97,6 +99,8 @@ public:
     int rowHeight() const;
     QRect rowRect(int row) const;
     int rowAt(const QPoint& point) const;
+    // Whether the current row shows the focus ring now.
+    bool ringed() const { return m_ringed; }
 
     // Asked to open the menu of a row at a global position.
     std::function<void(int row, const QPoint& at)> onMenu;
@@ -120,4 +124,5 @@ private:
     DefaultsStore& m_store;
     QList<HistoryPlan::Row> m_rows;
     int m_current = -1;
+    bool m_ringed = false;
 };

@@ -205,6 +205,26 @@ TEST_F(HistoryView, TheKeyboardMovesAndOpensTheRowMenu)
     EXPECT_TRUE(view.plan().empty);
 }
 
+// Tab bringing the keys rings the current row (the first when none was), and the ring follows the
+// arrows; the keys handed over as the window opens ring nothing, and leave with the keys.
+TEST_F(HistoryView, TabRingsTheCurrentRowAndTheOpeningsKeysRingNone)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    HistoryList* list = view.list();
+    list->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(list->ringed());
+    view.clearButton()->setFocus(Qt::TabFocusReason);
+    list->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(list->ringed());
+    EXPECT_EQ(list->current(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->current(), 1);
+    EXPECT_TRUE(list->ringed());
+    view.clearButton()->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(list->ringed());
+}
+
 TEST_F(HistoryView, ARightClickOpensTheMenuOfTheRowUnderThePointer)
 {
     view.show();
