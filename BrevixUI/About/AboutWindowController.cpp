@@ -1,5 +1,6 @@
 #include "BrevixUI/About/AboutWindowController.h"
 
+#include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -66,6 +67,8 @@ void show(DefaultsStore& store, std::optional<QColor> systemAccent)
         window = make(store, systemAccent);
     // Centred once, when made; afterwards it keeps the frame it has.
     WindowPlacement::showInFront(*window, made);
+    // Not on Acknowledgements, which Qt's activation picks (and keeps once pressed).
+    ReadingOrder::giveKeysToWindow(window);
 }
 
 QWidget* window()

@@ -21,8 +21,15 @@ QScrollArea* make(QWidget* content, QWidget* parent)
     // The overlay bar of the rest of the application, on the panel: it shows only while the
     // content outgrows the area and takes no width from it.
     OverlayScrollBar::overScrollArea(scroll, QStringLiteral("panel"));
-    // A Tab stop of its own (the keys scroll a long text), ringed when Tab brings them.
-    scroll->setFocusPolicy(Qt::TabFocus);
+    // A Tab stop of its own while the keys have something to scroll (a long text, large type on a
+    // small screen), ringed when Tab brings them; content that fits whole makes no stop, which
+    // would ring the panel's edge and do nothing.
+    QScrollBar* range = scroll->verticalScrollBar();
+    const auto followRange = [scroll, range] {
+        scroll->setFocusPolicy(range->maximum() > range->minimum() ? Qt::TabFocus : Qt::NoFocus);
+    };
+    QObject::connect(range, &QScrollBar::rangeChanged, scroll, followRange);
+    followRange();
     FocusRingOverlay::attach(scroll);
     return scroll;
 }

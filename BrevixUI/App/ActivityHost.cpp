@@ -1,5 +1,6 @@
 #include "BrevixUI/App/ActivityHost.h"
 
+#include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 
 #include "BrevixUI/About/PanelScroll.h"
@@ -145,6 +146,8 @@ void ActivityHost::show()
     }
     fitScroll();
     m_panel->adjustSize();
+    // Not on the first of the panel's buttons, a Space away from acting.
+    ReadingOrder::giveKeysToWindow(m_panel);
     if (m_tray) {
         placeBesideAnchor();
         m_panel->show();

@@ -1,5 +1,6 @@
 #include "BrevixUI/Features/FeaturesWindowController.h"
 
+#include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "Platform/Bundle/AppIdentity.h"
@@ -82,6 +83,9 @@ void show(DefaultsStore& store, FeaturesWindowTab tab, std::optional<QString> se
         window->resize(FeaturesWindow::defaultWidth, FeaturesWindow::defaultMinHeight);
     // Centred once, when made; afterwards it keeps the frame it has.
     WindowPlacement::showInFront(*window, made);
+    // On the window rather than the tab picker Qt's activation picks: the first Tab then rings
+    // the picker at the top, which would otherwise come last.
+    ReadingOrder::giveKeysToWindow(window);
 }
 
 QWidget* window()

@@ -1,5 +1,6 @@
 #include "BrevixUI/HistoryWindow/HistoryWindowController.h"
 
+#include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixCore/History/SessionHistory.h"
 #include "BrevixUI/HistoryWindow/HistoryWindow.h"
 #include "BrevixUI/Look/BrevixTokens.h"
@@ -61,8 +62,11 @@ void show(DefaultsStore& store, std::optional<QColor> systemAccent)
     held() = window;
 
     WindowPlacement::showInFront(*window, true);
+    // On the list, whose arrows move between the rows at once; with none, on the window.
     if (!entries.isEmpty())
         view->list()->setFocus(Qt::OtherFocusReason);
+    else
+        ReadingOrder::giveKeysToWindow(window);
 }
 
 QWidget* window()

@@ -146,4 +146,10 @@ bool moveFocus(QWidget* root, bool forward)
     return true;
 }
 
+void giveKeysToWindow(QWidget* window)
+{
+    DesignKit::requireMainThread("ReadingOrder::giveKeysToWindow");
+    window->setFocus(Qt::OtherFocusReason);
+}
+
 }

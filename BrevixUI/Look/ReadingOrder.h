@@ -25,4 +25,10 @@ QWidget* next(QWidget* root, const QWidget* from, bool forward);
 // when `root` holds no stop.
 bool moveFocus(QWidget* root, bool forward);
 
+// Gives the keyboard to `window` itself, as a window opens or is brought back: no control has it,
+// so none shows a ring and none is a Space away from acting (Qt's activation would hand it to the
+// first stop, or back to the button last pressed), and the first Tab reaches the window's first
+// stop, Backtab its last. Called before or after the window is shown; main thread.
+void giveKeysToWindow(QWidget* window);
+
 }

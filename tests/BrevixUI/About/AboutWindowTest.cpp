@@ -1,5 +1,6 @@
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/About/AboutWindowController.h"
+#include "BrevixUI/About/PanelScroll.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,39 @@ TEST(AboutWindow, OneWindowForTheRunWithTheAccentReadOnce)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+
+    // Shown again after Acknowledgements had the keys, it has them itself: no row a Space away.
+    AboutWindowController::show(store);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), window);
+    AboutView* view = window->findChild<AboutView*>();
+    ASSERT_TRUE(view);
+    view->row()->setFocus(Qt::TabFocusReason);
+    window->close();
+    AboutWindowController::show(store);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), window);
+    window->close();
+}
+
+// The panel's scroll is a Tab stop only while its content outgrows it: one that fits would ring
+// the panel's edge and scroll nothing.
+TEST(PanelScroll, ATabStopOnlyWhileTheContentOutgrowsIt)
+{
+    QWidget panel;
+    auto* layout = new QVBoxLayout(&panel);
+    auto* content = new QWidget;
+    content->setMinimumHeight(100);
+    QScrollArea* scroll = PanelScroll::make(content, &panel);
+    layout->addWidget(scroll);
+    panel.resize(300, 400);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus);
+    content->setMinimumHeight(1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->focusPolicy() == Qt::TabFocus; }));
+    content->setMinimumHeight(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->focusPolicy() == Qt::NoFocus; }));
 }
 
 TEST(AboutView, VersionLine)

@@ -285,4 +285,10 @@ TEST(FeaturesWindowControllerTest, OneWindowForTheRunWithFreshContentOnEveryCall
     EXPECT_EQ(FeaturesWindowController::window(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(FeaturesWindowController::content()->tab(), Tab::features);
+    // The keys are the window's own, not the tab bar's that Qt's activation would pick: the first
+    // Tab rings the bar at the top.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), window);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), FeaturesWindowController::content()->tabBar());
 }
