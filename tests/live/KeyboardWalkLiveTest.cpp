@@ -4,13 +4,15 @@
 // press must bring a ring where the frame before showed none (no Tab stop that shows nothing);
 // the walk must reach every crop bar control and the rail's preset menu, and come round, within
 // a bound that the number of pictures does not change. The Settings window is walked the same way,
-// down its pane as it reads.
+// down its pane as it reads, and so are the other windows (the watermark editor, History, the
+// Guide, What's New, About, Activity), forwards and backwards, and opened again.
 
 #include "LiveColours.h"
 #include "LiveDesktop.h"
 #include "LiveTessaryTest.h"
 #include "LivePhotos.h"
 
+#include "BrevixCore/History/SessionHistory.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
 #include "support/WaitFor.h"
@@ -165,21 +167,27 @@ protected:
         QString failure;
     };
 
-    // Presses Tab until the ring comes back to where the first press put it (at most `limit`
-    // presses), reading the frame after each.
-    Walk walkByTab(const LiveDesktop::Frame& window, int limit)
+    // Presses `key` (Tab, or shift+Tab for Backtab) until the ring comes back to where the first
+    // press put it (at most `limit` presses), reading the frame after each. A window of one stop
+    // comes round at the second press, which leaves its frame as it was.
+    Walk walkByTab(const LiveDesktop::Frame& window, int limit, const QString& key = QStringLiteral("Tab"))
     {
         Walk walk;
-        QImage before = frame(QStringLiteral("walk-start"));
+        const QString walked = key == QLatin1String("Tab") ? QStringLiteral("walk") : QStringLiteral("back");
+        QImage before = frame(walked + QStringLiteral("-start"));
         for (int press = 1; press <= limit; ++press) {
-            if (desktop.helper({QStringLiteral("keys"), window.window, QStringLiteral("Tab")}).status != 0) {
-                walk.failure = QStringLiteral("Tab could not be typed");
+            if (desktop.helper({QStringLiteral("keys"), window.window, key}).status != 0) {
+                walk.failure = key + QStringLiteral(" could not be typed");
                 return walk;
             }
-            const QString name = QStringLiteral("walk-%1").arg(press, 2, 10, QLatin1Char('0'));
+            const QString name = walked + QStringLiteral("-%1").arg(press, 2, 10, QLatin1Char('0'));
             const QImage after = frame(name);
             const Ring now = ring(before, after);
             const QString shown = desktop.path(name + QStringLiteral(".png"));
+            if (now.ink < 20 && walk.rings.size() == 1 && after == before) {
+                walk.cycle = 1;
+                return walk;
+            }
             // No ring came: none shows, or it stayed where it was.
             if (now.ink < 20) {
                 walk.failure = QStringLiteral("press %1 brought no ring anywhere new (%2)").arg(press).arg(shown);
@@ -197,6 +205,18 @@ protected:
         }
         walk.failure = QStringLiteral("the ring never came back round within %1 presses").arg(limit);
         return walk;
+    }
+
+    // Reads the client area of `window` into `client` and rests the pointer on its title bar.
+    bool follow(const LiveDesktop::Frame& window)
+    {
+        const QStringList rect = desktop.helper({QStringLiteral("client"), window.window}).out.split(QLatin1Char(' '));
+        if (rect.size() != 4)
+            return false;
+        client = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+        desktop.helper({QStringLiteral("pointer"), QString::number(window.frame.center().x()),
+                        QString::number(window.frame.top() + 4)});
+        return true;
     }
 
     QRect client;
@@ -290,11 +310,7 @@ TEST_F(KeyboardWalkLiveTest, TabWalksSettingsDownItsPaneAsItReads)
     ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+comma")}).status, 0);
     const std::optional<LiveDesktop::Frame> settings = desktop.window(QStringLiteral("Settings \u2014 Tessary"), true);
     ASSERT_TRUE(settings) << "Settings never came up";
-    const QStringList rect = desktop.helper({QStringLiteral("client"), settings->window}).out.split(QLatin1Char(' '));
-    ASSERT_EQ(rect.size(), 4);
-    client = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
-    desktop.helper({QStringLiteral("pointer"), QString::number(settings->frame.center().x()),
-                    QString::number(settings->frame.top() + 4)});
+    ASSERT_TRUE(follow(*settings));
 
     const Walk walk = walkByTab(*settings, 30);
     ASSERT_TRUE(walk.failure.isEmpty()) << walk.failure.toStdString();
@@ -312,5 +328,194 @@ TEST_F(KeyboardWalkLiveTest, TabWalksSettingsDownItsPaneAsItReads)
             << "stop " << i + 1 << " at " << now.x() << "," << now.y() << " after " << before.x() << "," << before.y();
     }
 }
+
+
+// The application's other windows, each opened as a user opens it (its key or its menu item on
+// the main window) and walked the same way: every press of Tab rings a control where none was
+// (no stop that shows nothing), the first ring is the window's topmost (the watermark editor's
+// top bar, History's Clear, the features window's tab picker), and Backtab walks the same stops
+// backwards. Closed and opened again, the window shows exactly as it first did: the keys the walk
+// left on a control went with it, and no control shows a ring or waits a Space away from acting.
+struct SecondaryWindow
+{
+    const char* name;
+    QStringList opening; // the live helper's command on the main window, after its name
+    const char* title;   // the window walked; none: the main window (the watermark editor fills it)
+    const char* closing; // the key that closes it; none: not closed here
+    int stops;           // the Tab stops it has; 0: not counted
+    bool viaGuide = false; // shares its window with the Guide, and its title with the main window
+};
+
+void PrintTo(const SecondaryWindow& window, std::ostream* out)
+{
+    *out << window.name;
+}
+
+class SecondaryWindowWalkLiveTest : public KeyboardWalkLiveTest, public ::testing::WithParamInterface<SecondaryWindow>
+{
+protected:
+    // Tessary on three photographs with two finished batches in its history.
+    std::optional<LiveDesktop::Frame> startWithHistory()
+    {
+        QDir().mkpath(desktop.path(QStringLiteral("config/tessary")));
+        {
+            FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
+            preferences.setBool(QStringLiteral("useSystemAccent"), false);
+            preferences.setString(QStringLiteral("accent"), QStringLiteral("pink"));
+            SessionHistory::Entry recent;
+            recent.id = QUuid::createUuid();
+            // A month back: rows dated by the calendar, the same as the window opens again.
+            recent.finishedAt = QDateTime::currentDateTimeUtc().addDays(-30);
+            recent.files = 3;
+            recent.originalBytes = 3000000;
+            recent.resultBytes = 1000000;
+            recent.destination = QStringLiteral("Photos");
+            SessionHistory::Entry earlier = recent;
+            earlier.id = QUuid::createUuid();
+            earlier.finishedAt = recent.finishedAt.addDays(-1);
+            SessionHistory::Store::save({recent, earlier}, preferences);
+            preferences.flush();
+        }
+        const QStringList files = LivePhotos::write(desktop.pictures(), 3);
+        const int runs = desktop.dock().runsEnded();
+        desktop.launch(tessary, QStringList{QStringLiteral("--open")} + files);
+        if (!waitFor([&] { return desktop.runsEnded(runs + 1); }, 120000))
+            return std::nullopt;
+        return desktop.window(QStringLiteral("Tessary"), true);
+    }
+
+    // Opens the window of the row from the main window; the window, once on screen.
+    std::optional<LiveDesktop::Frame> open(const SecondaryWindow& row, const LiveDesktop::Frame& main)
+    {
+        QStringList command = row.opening;
+        command.insert(1, main.window);
+        if (desktop.helper(command).status != 0)
+            return std::nullopt;
+        if (!row.title)
+            return follow(main) && waitFor([&] { return editorShows(); }, 20000) ? std::optional<LiveDesktop::Frame>(main)
+                                                                               : std::nullopt;
+        if (!row.viaGuide)
+            return centred(QString::fromUtf8(row.title));
+        // The features window takes the main window's title on this tab: it is known by its Guide.
+        if (!featuresWindow) {
+            if (desktop.helper({QStringLiteral("menu"), main.window, QStringLiteral("3"), QStringLiteral("Down"),
+                                QStringLiteral("Return")}).status != 0)
+                return std::nullopt;
+            featuresWindow = centred(QStringLiteral("Guide \u2014 Tessary"));
+            if (!featuresWindow)
+                return std::nullopt;
+            return open(row, main);
+        }
+        const auto shown = [&] {
+            return !desktop.helper({QStringLiteral("titles")}).out.contains(QStringLiteral("Guide"))
+                && desktop.helper({QStringLiteral("client"), featuresWindow->window}).status == 0;
+        };
+        if (!waitFor(shown, 20000))
+            return std::nullopt;
+        return featuresWindow;
+    }
+
+    // The window titled `title` once the window manager has placed it where it stays: each of
+    // these is centred in the work area as it first opens, and keeps its place after. Read before,
+    // its client area would be that of the first guess at its frame.
+    std::optional<LiveDesktop::Frame> centred(const QString& title)
+    {
+        std::optional<LiveDesktop::Frame> last;
+        const bool placed = waitFor(
+            [&] {
+                last = desktop.window(title, true);
+                if (!last)
+                    return false;
+                const QPoint off = last->frame.center() - last->area.center();
+                return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+            },
+            20000);
+        return placed ? last : std::nullopt;
+    }
+
+    // Whether the watermark editor fills the main window now: its Done shows the accent's fill at
+    // the right of the top bar.
+    bool editorShows()
+    {
+        const QImage image = frame(QStringLiteral("editor"));
+        return filledWithAccent(image, QRect(image.width() - 80, 20, 80, 80));
+    }
+
+    std::optional<LiveDesktop::Frame> featuresWindow;
+};
+
+TEST_P(SecondaryWindowWalkLiveTest, TabAndBacktabWalkItInReadingOrderAndItReopensWithNoControlHoldingTheKeys)
+{
+    const SecondaryWindow& row = GetParam();
+    const std::optional<LiveDesktop::Frame> main = startWithHistory();
+    ASSERT_TRUE(main) << "the main window never came up: " << tessary.readAllStandardError().toStdString();
+    std::optional<LiveDesktop::Frame> window = open(row, *main);
+    ASSERT_TRUE(window) << "the window never opened";
+    ASSERT_TRUE(follow(*window));
+    const QImage opened = frame(QStringLiteral("opened"));
+
+    const Walk walk = walkByTab(*window, 45);
+    ASSERT_TRUE(walk.failure.isEmpty()) << walk.failure.toStdString();
+    ASSERT_TRUE(walk.cycle);
+    if (row.stops > 0)
+        EXPECT_EQ(*walk.cycle, row.stops);
+    const int top = std::min_element(walk.rings.cbegin(), walk.rings.cend(), [](const Ring& a, const Ring& b) {
+                        return a.box.top() < b.box.top();
+                    })->box.top();
+    EXPECT_LE(walk.rings.first().box.top(), top + 2) << "the first stop is the window's topmost";
+
+    // Closed with the keys on its first control, then opened again. (The features window comes
+    // back on the Guide's row: shown again, it is a window of a new id, which the title shared
+    // with the main window would not find.)
+    if (!row.viaGuide) {
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QString::fromLatin1(row.closing)}).status, 0);
+        if (row.title)
+            ASSERT_EQ(desktop.helper({QStringLiteral("gone"), window->window}).status, 0) << "the window never closed";
+        else
+            ASSERT_TRUE(waitFor([&] { return !editorShows(); }, 20000)) << "the editor never closed";
+        window = open(row, *main);
+        ASSERT_TRUE(window) << "the window never opened again";
+        ASSERT_TRUE(follow(*window));
+        EXPECT_TRUE(waitFor([&] { return frame(QStringLiteral("reopened")) == opened; }, 20000))
+            << "opened again, the window does not show as it first did (a ring, or the keys on a control)";
+    }
+
+    const Walk back = walkByTab(*window, 45, QStringLiteral("shift+Tab"));
+    ASSERT_TRUE(back.failure.isEmpty()) << back.failure.toStdString();
+    ASSERT_EQ(back.cycle, walk.cycle);
+    // The same stops in the opposite order, from wherever the keys rest (History's list is a
+    // stop of its own: Backtab goes from it to Clear, as Tab does round the end).
+    const qsizetype count = walk.rings.size();
+    const auto at = [&](const QRect& box) {
+        for (qsizetype i = 0; i < count; ++i)
+            if (samePlace(walk.rings[i].box, box))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype first = at(back.rings.first().box);
+    ASSERT_GE(first, 0) << "Backtab's first press rang no stop that Tab reached";
+    for (qsizetype i = 0; i < count; ++i)
+        EXPECT_EQ(at(back.rings[i].box), (first - i + count) % count) << "Backtab's press " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SecondaryWindowWalkLiveTest,
+    ::testing::Values(
+        SecondaryWindow{"WatermarkEditor",
+                        {QStringLiteral("menu"), QStringLiteral("1"), QStringLiteral("Up"), QStringLiteral("Up"),
+                         QStringLiteral("Return")},
+                        nullptr, "Escape", 0},
+        SecondaryWindow{"History", {QStringLiteral("keys"), QStringLiteral("ctrl+y")}, "History \u2014 Tessary",
+                        "ctrl+w", 2},
+        SecondaryWindow{"Guide", {QStringLiteral("menu"), QStringLiteral("3"), QStringLiteral("Down"), QStringLiteral("Return")},
+                        "Guide \u2014 Tessary", "ctrl+w", 2},
+        SecondaryWindow{"WhatsNew",
+                        {QStringLiteral("menu"), QStringLiteral("3"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Down"), QStringLiteral("Return")},
+                        "Tessary", nullptr, 3, true},
+        SecondaryWindow{"About", {QStringLiteral("lastmenu")}, "About Tessary", "ctrl+w", 1},
+        SecondaryWindow{"Activity", {QStringLiteral("menu"), QStringLiteral("2"), QStringLiteral("Up"), QStringLiteral("Return")},
+                        "Activity \u2014 Tessary", "ctrl+w", 3}),
+    [](const ::testing::TestParamInfo<SecondaryWindow>& info) { return std::string(info.param.name); });
 
 }
