@@ -389,26 +389,27 @@ protected:
     {
         QStringList command = row.opening;
         command.insert(1, main.window);
-        if (desktop.helper(command).status != 0)
+        if (!row.viaGuide && desktop.helper(command).status != 0)
             return std::nullopt;
         if (!row.title)
             return follow(main) && waitFor([&] { return editorShows(); }, 20000) ? std::optional<LiveDesktop::Frame>(main)
                                                                                : std::nullopt;
         if (!row.viaGuide)
             return centred(QString::fromUtf8(row.title));
-        // The features window takes the main window's title on this tab: it is known by its Guide.
-        if (!featuresWindow) {
-            if (desktop.helper({QStringLiteral("menu"), main.window, QStringLiteral("3"), QStringLiteral("Down"),
-                                QStringLiteral("Return")}).status != 0)
-                return std::nullopt;
-            featuresWindow = centred(QStringLiteral("Guide \u2014 Tessary"));
-            if (!featuresWindow)
-                return std::nullopt;
-            return open(row, main);
-        }
+        // The features window takes the main window's title on this tab: it is known by its Guide,
+        // and has left it once the title says so and the frame no longer shows the Guide's page.
+        if (desktop.helper({QStringLiteral("menu"), main.window, QStringLiteral("3"), QStringLiteral("Down"),
+                            QStringLiteral("Return")}).status != 0)
+            return std::nullopt;
+        const std::optional<LiveDesktop::Frame> featuresWindow = centred(QStringLiteral("Guide \u2014 Tessary"));
+        if (!featuresWindow || !follow(*featuresWindow))
+            return std::nullopt;
+        const QImage guidePage = frame(QStringLiteral("guide"));
+        if (desktop.helper(command).status != 0)
+            return std::nullopt;
         const auto shown = [&] {
             return !desktop.helper({QStringLiteral("titles")}).out.contains(QStringLiteral("Guide"))
-                && desktop.helper({QStringLiteral("client"), featuresWindow->window}).status == 0;
+                && frame(QStringLiteral("left-guide")) != guidePage;
         };
         if (!waitFor(shown, 20000))
             return std::nullopt;
@@ -441,7 +442,6 @@ protected:
         return filledWithAccent(image, QRect(image.width() - 80, 20, 80, 80));
     }
 
-    std::optional<LiveDesktop::Frame> featuresWindow;
 };
 
 TEST_P(SecondaryWindowWalkLiveTest, TabAndBacktabWalkItInReadingOrderAndItReopensWithNoControlHoldingTheKeys)
