@@ -323,7 +323,7 @@ TEST_F(KeyboardLiveTest, ADropDuringARenameKeepsTheNameAsTypedBeforeTheFilesCome
         << QDir(saved).entryList(QDir::Files).join(' ').toStdString();
 }
 
-TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheStage)
+TEST_F(KeyboardLiveTest, InTheWatermarkEditorTheArrowsStepAtOnceAndAClickOnTheMatGivesThemBack)
 {
     const std::optional<LiveDesktop::Frame> window =
         start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + pictures());
@@ -342,16 +342,29 @@ TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheSt
     ASSERT_TRUE(placed);
     const QPoint picture(placed->frame.left() + (placed->frame.width() - 300) / 2, placed->frame.center().y() - 40);
     const QPoint mat(placed->frame.left() + 40, picture.y());
+    const QPoint across(picture.x() + 300, picture.y());
     int shown = -1;
     // The menu closes before the editor opens, and the grid behind shows the pictures at both
-    // points: the editor is on screen once the mat shows none of them.
+    // points: the editor is on screen once the mat shows none of them and one picture spans 300
+    // pixels across the stage (a tile of the grid is narrower).
     ASSERT_TRUE(waitFor(
         [&] {
             shown = pictureOf(colourAt(desktop, picture));
-            return shown >= 0 && pictureOf(colourAt(desktop, mat)) < 0;
+            return shown >= 0 && pictureOf(colourAt(desktop, across)) == shown && pictureOf(colourAt(desktop, mat)) < 0;
         },
         20000))
         << "the editor's stage never showed a picture on its mat";
+
+    // The editor opens with the keys: Right steps at once, to another picture.
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
+    const int opened = shown;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            shown = pictureOf(colourAt(desktop, picture));
+            return shown >= 0 && shown != opened;
+        },
+        10000))
+        << "Right as the editor opened did not step from picture " << opened;
 
     // Tab takes the keyboard off the stage; a click on the mat brings it back.
     ASSERT_TRUE(type(window->window, {QStringLiteral("Tab")}));
