@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/Rail/PresetNamingForm.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
@@ -16,6 +17,7 @@
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
 #include "DesignKit/Controls/Button.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -248,6 +250,49 @@ TEST_F(PresetSectionTest, DeletingAPresetThatWatchFoldersUseCanSwitchThemToABuil
     Preset::withID(QStringLiteral("email"))->apply(expected);
     EXPECT_EQ(folders->loaded.folders.at(0).settings, expected);
     EXPECT_EQ(folders->loaded.folders.at(1).settings, withQuality(0.2)); // not using it: untouched
+}
+
+// Both pop-overs open with the keys on their first control (the name) or on themselves (the
+// replacement, whose first Tab reaches its preset menu), never on a button a Space away from
+// acting, and Tab walks them as they read, round to where it began.
+TEST_F(PresetSectionTest, ThePopOversOpenOnTheirFirstControlAndTabWalksThemAsTheyRead)
+{
+    folders->loaded.folders = {folderWith(dir.filePath("a"), portfolio.settings)};
+    const auto model = modelWith({portfolio, client});
+    PresetSection section(*model, *defaults, fakes());
+    section.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+    const auto walk = [](QWidget* popover) {
+        QList<QWidget*> stops;
+        for (int press = 0; press < 10 && QApplication::focusWidget(); ++press) {
+            stops.append(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == stops.first())
+                break;
+        }
+        EXPECT_EQ(stops, ReadingOrder::tabStops(popover));
+    };
+
+    section.openNaming();
+    PresetNamingForm* naming = section.namingForm();
+    ASSERT_TRUE(naming && QTest::qWaitForWindowExposed(naming));
+    EXPECT_EQ(QApplication::focusWidget(), naming->field()->editor());
+    walk(naming);
+    EXPECT_EQ(ReadingOrder::tabStops(naming),
+              (QList<QWidget*>{naming->field()->editor(), naming->cancelButton(), naming->saveButton()}));
+    naming->cancelButton()->click();
+
+    answer = PresetDeletion::switchFolders;
+    section.askToDelete(portfolio);
+    ReplacementPresetPicker* picker = section.replacementPicker();
+    ASSERT_TRUE(picker && QTest::qWaitForWindowExposed(picker));
+    // The keys are the pop-over's own (no control of it has them); the first Tab reaches the menu.
+    EXPECT_FALSE(picker->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), picker->menuButton());
+    walk(picker);
+    EXPECT_EQ(ReadingOrder::tabStops(picker),
+              (QList<QWidget*>{picker->menuButton(), picker->cancelButton(), picker->switchButton()}));
 }
 
 TEST_F(PresetSectionTest, TheReplacementHeadingCountsTheFoldersAgainAndWantsAChoice)
