@@ -1,8 +1,8 @@
 #pragma once
 // The features window: one window for the whole run, made on the first request; closing only
-// hides it. Titled "Tessary", or "Tessary Guide" while it shows the guide (the Help menu's words
-// for it, so the desktop's window list tells the guide apart), closable and resizable, without a minimise button where the desktop
-// honours the hint; its content is 720 x 600 and centred on the screen when first shown, and it
+// hides it. Titled "Tessary", or "Guide" while it shows the guide, which the desktop's frame
+// shows as "Guide — Tessary" (so its window list tells the guide apart); closable and
+// resizable, without a minimise button where the desktop honours the hint; its content is 720 x 600 and centred on the screen when first shown, and it
 // keeps its frame afterwards. Every request puts fresh content on the asked tab in the same
 // window (an empty search, no open rows), themed by "useSystemAccent" and "accent" as they are
 // then, and brings it to the front as the active window. Main thread.
