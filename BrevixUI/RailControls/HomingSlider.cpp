@@ -1,5 +1,6 @@
 #include "BrevixUI/RailControls/HomingSlider.h"
 
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/RailControls/SliderKnob.h"
 #include "BrevixUI/RailControls/SliderSnap.h"
@@ -20,8 +21,18 @@
 
 namespace {
 
+// The text size a slider the style serves is drawn at: a homing slider's own, else 100 %. Fusion
+// asks for some measures with the option alone, which still names the widget it was made from.
+double percentOf(const QWidget* widget, const QStyleOption* option)
+{
+    const QObject* asked = widget ? widget : option ? option->styleObject : nullptr;
+    const auto* slider = qobject_cast<const HomingSlider*>(asked);
+    return slider ? slider->textPercent() : 100;
+}
+
 // Fusion's groove under the design's own knob, with a left click setting the knob where it lands
-// instead of paging towards it.
+// instead of paging towards it; the knob, its room and the groove's thickness grown with the
+// slider's text size.
 class HomingStyle : public QProxyStyle {
 public:
     HomingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -38,9 +49,30 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
+        const double knob = TextScale::glyphSideAt(SliderKnob::side, percentOf(widget, option));
         if (metric == PM_SliderLength)
-            return int(SliderKnob::side);
+            return int(knob);
+        // The knob's room across keeps its margin around the grown knob, and so its middle on the groove's.
+        if (metric == PM_SliderThickness)
+            return QProxyStyle::pixelMetric(metric, option, widget) + int(knob - SliderKnob::side);
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_Slider || part != SC_SliderGroove || !slider || slider->orientation != Qt::Horizontal)
+            return rect;
+        // The groove thickens as the knob grows, about the same middle.
+        const int thickness = int(TextScale::glyphSideAt(rect.height(), percentOf(widget, option)));
+        if (thickness != rect.height()) {
+            const QPoint middle = rect.center();
+            rect.setHeight(thickness);
+            rect.moveCenter(middle);
+        }
+        return rect;
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -60,7 +92,8 @@ public:
         const QRectF handle = subControlRect(CC_Slider, slider, SC_SliderHandle, widget);
         const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         SliderKnob::paint(*painter, handle.center(), ratio, slider->state & State_Enabled,
-                          slider->state & State_HasFocus, slider->palette.color(QPalette::Highlight));
+                          slider->state & State_HasFocus, slider->palette.color(QPalette::Highlight),
+                          TextScale::glyphSideAt(SliderKnob::side, percentOf(widget, option)));
     }
 };
 
@@ -128,6 +161,36 @@ HomingSlider::HomingSlider(RailBinding<double> value, double lower, double upper
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QSlider::valueChanged, this, &HomingSlider::moved);
     setRange(lower, upper);
+    followTextSize();
+    TextScale::follow(this, store, [this] { followTextSize(); });
+}
+
+double HomingSlider::knobSide() const
+{
+    return TextScale::glyphSideAt(SliderKnob::side, m_textPercent);
+}
+
+void HomingSlider::setBaseHeight(double height)
+{
+    m_baseHeight = height;
+    followTextSize();
+}
+
+void HomingSlider::followTextSize()
+{
+    m_textPercent = TextScale::percent(m_store);
+    if (m_baseHeight)
+        setFixedHeight(int(TextScale::glyphSideAt(*m_baseHeight, m_textPercent)));
+    // The knob's length changes the stock slider's own size and its pointer arithmetic.
+    updateGeometry();
+    update();
+}
+
+double HomingSlider::knobCentre() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return QRectF(style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this)).center().x();
 }
 
 void HomingSlider::setRange(double lower, double upper)
@@ -229,14 +292,52 @@ void HomingSlider::mousePressEvent(QMouseEvent* event)
         if (m_onEditingChanged)
             m_onEditingChanged(true);
     }
+    m_grab.reset();
+    if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton) {
+        const double offset = event->position().x() - knobCentre();
+        if (std::abs(offset) <= knobSide() / 2) {
+            // A press on the knob holds it. The stock slider, handed the press at the knob's
+            // centre, takes it as a grab of the knob but puts the knob on the nearest whole
+            // pixel: the owner's value, untouched, puts it back.
+            m_grab = offset;
+            {
+                const QScopedValueRollback placing(m_placing, true);
+                forwardHeld(event);
+            }
+            placeKnob();
+            return;
+        }
+    }
     QSlider::mousePressEvent(event);
+}
+
+void HomingSlider::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_grab)
+        forwardHeld(event);
+    else
+        QSlider::mouseMoveEvent(event);
+}
+
+void HomingSlider::forwardHeld(QMouseEvent* event)
+{
+    const QPointF by(*m_grab, 0);
+    QMouseEvent held(event->type(), event->position() - by, event->scenePosition() - by, event->globalPosition() - by,
+                     event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    if (event->type() == QEvent::MouseButtonPress)
+        QSlider::mousePressEvent(&held);
+    else
+        QSlider::mouseMoveEvent(&held);
+    event->setAccepted(held.isAccepted());
 }
 
 void HomingSlider::mouseReleaseEvent(QMouseEvent* event)
 {
     QSlider::mouseReleaseEvent(event);
-    if (event->buttons() == Qt::NoButton)
+    if (event->buttons() == Qt::NoButton) {
+        m_grab.reset();
         endTracking();
+    }
 }
 
 void HomingSlider::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,8 +1,13 @@
 // A stock horizontal slider over the owner's double that a double-click sends home. The knob
 // moves over whole positions (SliderSnap) and every move writes the value through the owner's
 // binding, while dragging too; after each write the knob is put where the owner's value is, so
-// a value the owner snaps puts the knob onto its step. A left click sets the knob where it lands.
-// The scroll wheel passes over it to what holds it.
+// a value the owner snaps puts the knob onto its step. A left press on the groove brings the knob
+// under the pointer; a press on the knob holds it where it is (its value untouched) and a drag
+// from there moves it by the pointer's travel. The scroll wheel passes over it to what holds it.
+//
+// The knob, the groove and the slider's height grow with the text size, live, as a glyph beside
+// the words does (TextScale::glyphSideAt), so the slider stays a target of its row's size; the
+// pointer's arithmetic is the grown knob's.
 //
 // Editing reports bracket tracked presses only: onEditingChanged(true) at a press,
 // onEditingChanged(false) at its release (or when the slider hides mid-drag), never for keys or
@@ -62,11 +67,18 @@ public:
 
     virtual QString spokenValue() const;
 
+    // The percentage in use over the slider's store, and the knob's side at it.
+    double textPercent() const { return m_textPercent; }
+    double knobSide() const;
+
 protected:
     // The step the keys move by; none moves by the slider's own fractions.
     void setKeyStep(std::optional<double> step);
+    // The slider's fixed height at 100 %; it grows with the text as the knob does.
+    void setBaseHeight(double height);
 
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -76,6 +88,11 @@ private:
     void moved(int position);
     void placeKnob();
     void endTracking();
+    void followTextSize();
+    // The knob's centre along the slider, as the style places and draws it.
+    double knobCentre() const;
+    // `event` moved by the distance the press kept from the knob's centre.
+    void forwardHeld(QMouseEvent* event);
 
     RailBinding<double> m_value;
     double m_lower;
@@ -88,4 +105,8 @@ private:
     int m_positions = 1;
     bool m_tracking = false;
     bool m_placing = false;
+    double m_textPercent = 100;
+    std::optional<double> m_baseHeight;
+    // While a press on the knob drags it: how far right of the knob's centre it landed.
+    std::optional<double> m_grab;
 };

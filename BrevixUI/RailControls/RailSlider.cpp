@@ -31,7 +31,7 @@ RailSlider::RailSlider(const QString& name, const QString& spoken, RailBinding<d
       m_name(name), m_spoken(spoken), m_step(SliderSnap::snaps(step) ? step : std::nullopt)
 {
     setAccessibleName(name);
-    setFixedHeight(int(sliderHeight));
+    setBaseHeight(sliderHeight);
     setKeyStep(m_step);
     Tip::attach(this, TipContent::exempt(QString::fromLatin1(exemption)), store);
     ControlEnvironment::follow(this, [this](const EnvironmentValues& env) {

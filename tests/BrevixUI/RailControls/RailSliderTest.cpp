@@ -1,3 +1,4 @@
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/RailControls/RailSlider.h"
@@ -309,3 +310,123 @@ TEST(RailSlider, TheKnobIsTheDesignsWhiteDisc)
     const QColor below = image.pixelColor(handle.center().x() * 2, (handle.center().y() + 8) * 2);
     EXPECT_LT(below.lightness(), QColor(0x2C, 0x2C, 0x31).lightness() + 2);
 }
+
+namespace {
+
+// What a slider draws at 1x on a dark ground: its knob (the longest run of white across any of
+// its rows: the disc's diameter), where the knob's centre is, and the groove's thickness at its
+// far left, away from the knob.
+struct DrawnSlider
+{
+    int knob = 0;
+    double knobCentre = 0;
+    int track = 0;
+};
+
+bool isWhite(const QColor& c)
+{
+    return c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+
+DrawnSlider drawn(QWidget& slider)
+{
+    const QColor ground(0x2C, 0x2C, 0x31);
+    QImage image(slider.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    slider.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    DrawnSlider d;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width();) {
+            int run = 0;
+            while (x + run < image.width() && isWhite(image.pixelColor(x + run, y)))
+                ++run;
+            if (run > d.knob) {
+                d.knob = run;
+                d.knobCentre = x + run / 2.0;
+            }
+            x += run + 1;
+        }
+        d.track += image.pixelColor(3, y) != ground;
+    }
+    return d;
+}
+
+}
+
+class RailSliderAtTextSize : public ::testing::TestWithParam<double> {};
+
+// The knob, its groove and the slider's height grow with the words around it, live, by the
+// scale a glyph beside the words grows by; the pointer works with the grown knob: a press on its
+// edge holds it where it is, a drag from there moves it by the pointer's travel over the grown
+// knob's travel, a press on the groove brings it under the pointer, and a double-click on it goes home.
+TEST_P(RailSliderAtTextSize, TheKnobItsGrooveAndItsHeightGrowWithTheTextAndItsEdgeHoldsTheKnob)
+{
+    const double factor = GetParam() / 100;
+    HapticCount haptics;
+    SliderOwner owner;
+    owner.value = 0.5;
+    // Among dark surroundings, as the dark scheme gives them, so that only the knob is white.
+    QWidget surroundings;
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3C));
+    dark.setColor(QPalette::Window, QColor(0x2C, 0x2C, 0x31));
+    surroundings.setPalette(dark);
+    RailSlider slider("Quality", "50 percent", owner.binding(), 0, 1, std::nullopt, owner.report(), 0.25, owner.store,
+                      &surroundings);
+    slider.resize(300, slider.height());
+    surroundings.show();
+    const DrawnSlider at100 = drawn(slider);
+    ASSERT_EQ(at100.knob, 14);
+    ASSERT_GT(at100.track, 2);
+
+    // The text size changes while the slider is shown.
+    owner.store.setDouble(TextScale::key, GetParam());
+    EXPECT_EQ(slider.height(), TextScale::glyphSideAt(RailSlider::sliderHeight, GetParam()));
+    const DrawnSlider grown = drawn(slider);
+    EXPECT_NEAR(grown.knob, at100.knob * factor, 1) << "knob";
+    EXPECT_NEAR(grown.track, at100.track * factor, 2) << "groove";
+    EXPECT_GE(slider.height(), grown.knob + 4) << "the knob and its ring cut at the slider's edge";
+    EXPECT_NEAR(grown.knobCentre, 300 / 2.0, 1.5) << "the knob left the middle of its travel";
+
+    const int mid = slider.height() / 2;
+    for (const int side : {-1, 1}) {
+        const QPoint edge(int(grown.knobCentre + side * 0.4 * grown.knob), mid);
+        send(&slider, QEvent::MouseButtonPress, edge, Qt::LeftButton);
+        send(&slider, QEvent::MouseButtonRelease, edge, Qt::NoButton);
+        EXPECT_TRUE(owner.writes.isEmpty()) << "a press on the knob's " << (side < 0 ? "left" : "right") << " edge moved it";
+        EXPECT_DOUBLE_EQ(owner.value, 0.5);
+    }
+    EXPECT_EQ(owner.editing, QList<bool>({true, false, true, false}));
+
+    // From its edge the knob follows the pointer: 40 points of travel over a groove of
+    // 300 less the grown knob.
+    const QPoint edge(int(grown.knobCentre + 0.4 * grown.knob), mid);
+    send(&slider, QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    send(&slider, QEvent::MouseMove, edge + QPoint(40, 0), Qt::LeftButton);
+    send(&slider, QEvent::MouseButtonRelease, edge + QPoint(40, 0), Qt::NoButton);
+    EXPECT_NEAR(owner.value, 0.5 + 40 / (300 - grown.knob * 1.0), 0.006);
+    EXPECT_NEAR(drawn(slider).knobCentre, grown.knobCentre + 40, 1.5);
+
+    // Away from the knob a press brings it under the pointer.
+    const int far = int(grown.knob) + 20;
+    send(&slider, QEvent::MouseButtonPress, QPoint(far, mid), Qt::LeftButton);
+    send(&slider, QEvent::MouseButtonRelease, QPoint(far, mid), Qt::NoButton);
+    EXPECT_NEAR(drawn(slider).knobCentre, far, 1.5);
+
+    // A double-click on the grown knob still goes home.
+    const int before = haptics.plays;
+    doubleClick(&slider, QPoint(far + int(0.4 * grown.knob), mid));
+    EXPECT_DOUBLE_EQ(owner.value, 0.25);
+    EXPECT_EQ(haptics.plays, before + 1);
+    EXPECT_EQ(owner.editing.size() % 2, 0) << "an editing report left open";
+
+    // Back at 100 % it is the slider it was.
+    owner.store.setDouble(TextScale::key, 100);
+    EXPECT_EQ(slider.height(), RailSlider::sliderHeight);
+    EXPECT_EQ(drawn(slider).knob, at100.knob);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RailSliderAtTextSize, ::testing::ValuesIn(TextScale::steps),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "Percent" + std::to_string(int(info.param));
+                         });
