@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -433,17 +434,76 @@ TEST_F(OpenPictureLiveTest, RightInTheCropGoesOverAnUnreadablePictureAndKeepsThe
     ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
 }
 
-// Twice the text in a 1280 x 720 screen, as a user sets it, in the scheme `look`: the list with a
-// picture ticked, then its crop with the turn panel open, each grabbed as the screen shows it.
-// The crop bar's glyphs and circles grow with the text (Apply's green disc is 48 across, not 32,
-// in the taller strip), and the turn panel, wider for its grown words, opens above the bar inside
-// the work area; its straighten knob grows with the words and is held by a click on its edge.
+// The knob of a rail slider in `image` (the rail from `from` on, above the rail's foot with its
+// blue button): the longest run of white that ends a row's run of the groove's accent fill and
+// has the groove's grey after it (the grown disc across its middle, on the groove's middle row);
+// an empty rectangle when no row shows one.
+QRect railKnob(const QImage& image, int from)
+{
+    const auto white = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() >= 250 && c.green() >= 250 && c.blue() >= 250;
+    };
+    const auto accent = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.blue() - c.red() > 60;
+    };
+    QRect knob;
+    for (int y = 0; y < image.height() - 120; ++y) {
+        int fill = 0;
+        for (int x = from; x < image.width(); ++x) {
+            if (accent(x, y)) {
+                ++fill;
+                continue;
+            }
+            if (fill >= 40) {
+                int start = x;
+                while (start < x + 6 && start < image.width() && !white(start, y))
+                    ++start;
+                int end = start;
+                while (end < image.width() && white(end, y))
+                    ++end;
+                int after = end;
+                while (after < end + 6 && after < image.width() - 1 && !accent(after, y) && image.pixelColor(after, y).lightness() > 200)
+                    ++after;
+                const QColor groove = image.pixelColor(after, y);
+                if (end - start > knob.width() && !accent(after, y) && std::abs(groove.red() - groove.blue()) < 24)
+                    knob = QRect(start, y, end - start, 1);
+            }
+            fill = 0;
+        }
+    }
+    return knob;
+}
+
+// Twice the text in a 1280 x 720 screen, as a user sets it, in the scheme `look`: the rail's
+// quality slider, then the list with a picture ticked, then its crop with the turn panel open,
+// each grabbed as the screen shows it. The rail's slider knob grows with the words (28 across,
+// not 14) and a click on its grown edge leaves it where it was. The crop bar's glyphs and circles
+// grow with the text (Apply's green disc is 48 across, not 32, in the taller strip), and the turn
+// panel, wider for its grown words, opens above the bar inside the work area; its straighten knob
+// grows with the words and is held by a click on its edge.
 void OpenPictureLiveTest::cropAtTwiceTheTextIn1280By720(const QString& look)
 {
     const std::optional<LiveDesktop::Frame> window = startAtTwiceTheTextIn1280By720(QStringLiteral("list"), look);
     ASSERT_TRUE(window);
     const QRect own = client(*window);
     EXPECT_TRUE(window->area.contains(window->frame)) << "the window leaves the work area";
+
+    // The rail takes the window's right third and more at twice the text.
+    const int rail = own.width() * 3 / 5;
+    const QString railShot = desktop.path(QStringLiteral("rail-200-") + look + QStringLiteral(".png"));
+    const QRect slider = railKnob(desktop.steadyGrab(own, railShot), rail);
+    ASSERT_FALSE(slider.isEmpty()) << "no slider knob on the rail (see " << railShot.toStdString() << ")";
+    EXPECT_GE(slider.width(), 22) << "the rail's slider knob kept its 14 points beside twice the text";
+    const QPoint railEdge = own.topLeft() + slider.center() + QPoint(10, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, QString::number(railEdge.x()),
+                              QString::number(railEdge.y())}).status, 0);
+    const QString clickedShot = desktop.path(QStringLiteral("rail-clicked-200-") + look + QStringLiteral(".png"));
+    const QRect held = railKnob(desktop.steadyGrab(own, clickedShot), rail);
+    EXPECT_NEAR(held.center().x(), slider.center().x(), 1)
+        << "a click on the rail's grown knob's edge moved it (see " << clickedShot.toStdString() << ")";
+    EXPECT_NEAR(held.y(), slider.y(), 4) << "the knob found after the click is another slider's";
 
     const Found thumbnail = find(*window, LivePhotos::hex(LivePhotos::colours[0]), 100);
     ASSERT_GT(thumbnail.count, 0) << "the first photograph's row never showed";
@@ -490,12 +550,12 @@ void OpenPictureLiveTest::cropAtTwiceTheTextIn1280By720(const QString& look)
     ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
 }
 
-TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheCropBarAndTurnPanelGrowInTheDarkScheme)
+TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheRailsSliderTheCropBarAndTurnPanelGrowInTheDarkScheme)
 {
     cropAtTwiceTheTextIn1280By720(QStringLiteral("dark"));
 }
 
-TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheCropBarAndTurnPanelGrowInTheLightScheme)
+TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheRailsSliderTheCropBarAndTurnPanelGrowInTheLightScheme)
 {
     cropAtTwiceTheTextIn1280By720(QStringLiteral("light"));
 }
