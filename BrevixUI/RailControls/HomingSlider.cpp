@@ -30,6 +30,11 @@ double percentOf(const QWidget* widget, const QStyleOption* option)
     return slider ? slider->textPercent() : 100;
 }
 
+double knobSideOf(const QWidget* widget, const QStyleOption* option)
+{
+    return TextScale::glyphSideAt(SliderKnob::side, percentOf(widget, option));
+}
+
 // Fusion's groove under the design's own knob, with a left click setting the knob where it lands
 // instead of paging towards it; the knob, its room and the groove's thickness grown with the
 // slider's text size.
@@ -49,7 +54,7 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
-        const double knob = TextScale::glyphSideAt(SliderKnob::side, percentOf(widget, option));
+        const double knob = knobSideOf(widget, option);
         if (metric == PM_SliderLength)
             return int(knob);
         // The knob's room across keeps its margin around the grown knob, and so its middle on the groove's.
@@ -93,7 +98,7 @@ public:
         const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         SliderKnob::paint(*painter, handle.center(), ratio, slider->state & State_Enabled,
                           slider->state & State_HasFocus, slider->palette.color(QPalette::Highlight),
-                          TextScale::glyphSideAt(SliderKnob::side, percentOf(widget, option)));
+                          knobSideOf(widget, option));
     }
 };
 
@@ -167,7 +172,7 @@ HomingSlider::HomingSlider(RailBinding<double> value, double lower, double upper
 
 double HomingSlider::knobSide() const
 {
-    return TextScale::glyphSideAt(SliderKnob::side, m_textPercent);
+    return knobSideOf(this, nullptr);
 }
 
 void HomingSlider::setBaseHeight(double height)
