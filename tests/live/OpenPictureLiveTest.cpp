@@ -584,7 +584,9 @@ void OpenPictureLiveTest::ticksAndFolderPanelAtTwiceTheTextIn1280By720(const QSt
     const QRect frame(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt());
     EXPECT_TRUE(window->area.contains(frame)) << "the folder panel leaves the work area";
     EXPECT_FALSE(settled(frame, QStringLiteral("folder-panel-200-") + look).isNull());
-    ASSERT_TRUE(type(*window, {QStringLiteral("Escape")}));
+    // Escape into the panel itself: the main window under a modal panel cannot take the keys.
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), panel.out, QStringLiteral("Escape")}).status, 0);
+    EXPECT_EQ(desktop.helper({QStringLiteral("gone"), panel.out}).status, 0) << "Escape left the folder panel open";
 }
 
 TEST_F(OpenPictureLiveTest, AtTwiceTheTextInA1280By720ScreenTheGridsTicksAndTheFolderPanelGrowInTheDarkScheme)
