@@ -92,6 +92,9 @@ TEST(WorkerPriority, ThumbnailsStayUnderTheNormalPolicyAndAWindowlessBatchIsNotL
 
 TEST(WorkerPriority, AHelperTakesOnALowerStandingButNeverAHigherOne)
 {
+    // Started at the lowest nice value already (a run under `nice -n 19`), no thread can stand lower.
+    if (niceOfThisThread() >= 19)
+        GTEST_SKIP() << "the tests already run at the lowest nice value";
     WorkerPriority::Standing lowered;
     std::thread([&] {
         WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork);
