@@ -9,6 +9,14 @@
 // the words does (TextScale::glyphSideAt), so the slider stays a target of its row's size; the
 // pointer's arithmetic is the grown knob's.
 //
+// The arrow keys step the value on its readout's grid and the Page keys ten steps, each written
+// exactly, so Right then Left gives back the very value the slider had (the stock slider keeps
+// whole positions, and the way back through them missed 0.75 by a hair); Home and End go to the
+// ends. The grid is the owner's: a step of the slider's own values (setKeyGrid) or steps in the
+// owner's own terms (setKeySteps, for a slider whose position is not its value). Without either,
+// the keys move the knob by a hundredth of the track and the Page keys a tenth. A value off the
+// grid (from a preset, a file or a typed field) stays as it is until a key or the pointer moves it.
+//
 // Editing reports bracket tracked presses only: onEditingChanged(true) at a press,
 // onEditingChanged(false) at its release (or when the slider hides mid-drag), never for keys or
 // the home action. A double-click's second click runs the home action instead of tracking: with a
@@ -56,6 +64,15 @@ public:
     void setExactHome(ExactHome home) { m_exactHome = std::move(home); }
     void setOnEditingChanged(EditingChanged report) { m_onEditingChanged = std::move(report); }
 
+    // How many steps a Page key moves.
+    static constexpr int pageSteps = 10;
+    // The keys in the owner's terms: `by(steps)` moves the owner's value that many steps of its
+    // readout's grid, up for a positive count, exactly.
+    using KeySteps = std::function<void(int steps)>;
+    void setKeySteps(KeySteps by) { m_keySteps = std::move(by); }
+    // The keys on a grid of the slider's own values, `step` apart (SliderSnap::keyed).
+    void setKeyGrid(double step);
+
     // The owner's value; puts the knob on it when it is elsewhere.
     double currentValue() const;
     void valueDidChange();
@@ -82,10 +99,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void moved(int position);
+    void keyed(int action);
     void placeKnob();
     void endTracking();
     void followTextSize();
@@ -99,6 +118,7 @@ private:
     double m_upper;
     std::optional<double> m_resetsTo;
     ExactHome m_exactHome;
+    KeySteps m_keySteps;
     EditingChanged m_onEditingChanged;
     DefaultsStore& m_store;
     std::optional<double> m_keyStep;
