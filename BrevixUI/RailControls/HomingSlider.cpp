@@ -203,12 +203,12 @@ void HomingSlider::setRange(double lower, double upper)
 {
     m_lower = lower;
     m_upper = upper;
-    setKeyStep(m_keyStep);
+    setPositionStep(m_positionStep);
 }
 
-void HomingSlider::setKeyStep(std::optional<double> step)
+void HomingSlider::setPositionStep(std::optional<double> step)
 {
-    m_keyStep = step;
+    m_positionStep = step;
     m_positions = SliderSnap::positions(m_lower, m_upper, step);
     {
         const QScopedValueRollback placing(m_placing, true);

@@ -89,8 +89,9 @@ public:
     double knobSide() const;
 
 protected:
-    // The step the keys move by; none moves by the slider's own fractions.
-    void setKeyStep(std::optional<double> step);
+    // The step the knob's whole positions resolve (each value a step reaches is a position of its
+    // own); without a key grid the keys move by it too, and without a step by the track's fractions.
+    void setPositionStep(std::optional<double> step);
     // The slider's fixed height at 100 %; it grows with the text as the knob does.
     void setBaseHeight(double height);
 
@@ -121,7 +122,7 @@ private:
     KeySteps m_keySteps;
     EditingChanged m_onEditingChanged;
     DefaultsStore& m_store;
-    std::optional<double> m_keyStep;
+    std::optional<double> m_positionStep;
     int m_positions = 1;
     bool m_tracking = false;
     bool m_placing = false;

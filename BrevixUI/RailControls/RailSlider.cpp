@@ -32,7 +32,7 @@ RailSlider::RailSlider(const QString& name, const QString& spoken, RailBinding<d
 {
     setAccessibleName(name);
     setBaseHeight(sliderHeight);
-    setKeyStep(m_step);
+    setPositionStep(m_step);
     if (m_step)
         setKeyGrid(*m_step);
     Tip::attach(this, TipContent::exempt(QString::fromLatin1(exemption)), store);
