@@ -248,7 +248,8 @@ QWidget* PresetEditorSections::buildFormat()
         QStringLiteral("Quality"), QString(),
         {[this] { return editingView().quality; },
          [this](const double& quality) { editView([quality](CompressionSettings& v) { v.quality = quality; }); }},
-        0.1, 1.0, std::nullopt, nullptr, std::nullopt, m_store);
+        FormatQualityPlan::qualityLower, FormatQualityPlan::qualityUpper, FormatQualityPlan::qualityStep, nullptr,
+        std::nullopt, m_store);
     goHomeExactly(m_quality, &CompressionSettings::quality);
     auto* dim = new QGraphicsOpacityEffect(m_quality);
     m_quality->setGraphicsEffect(dim);
@@ -312,6 +313,11 @@ QWidget* PresetEditorSections::buildSize()
          }},
         0, 1, std::nullopt, nullptr, std::nullopt, m_store);
     goHomeExactly(m_longEdge, &CompressionSettings::maxLongEdge);
+    // The keys step the long edge itself, 10 px a step.
+    m_longEdge->setKeySteps([this](int steps) {
+        if (const std::optional<int> edge = LongEdgeScale::keyed(editingView().maxLongEdge, steps))
+            editView([edge](CompressionSettings& v) { v.maxLongEdge = *edge; });
+    });
     addToBox(m_longEdgeBox, m_longEdge);
     addToBox(content, m_longEdgeBox);
 

@@ -21,6 +21,9 @@ inline constexpr int targetFieldWidth = 70;
 inline constexpr int targetRowSpacing = 8;
 inline constexpr double qualityLower = 0.1;
 inline constexpr double qualityUpper = 1.0;
+// The quality's grid: the whole points its number shows. A drag and the keys store whole points,
+// so a quality dragged or stepped back to 75 is a preset's 0.75 again.
+inline constexpr double qualityStep = 0.01;
 // Without a number in the field, turning "Fit under a size" on asks for a megabyte.
 inline constexpr qint64 defaultTargetBytes = 1000000;
 inline constexpr double warningSize = 11;

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace LongEdgeScale {
 
 inline constexpr int low = 640;
@@ -17,6 +19,11 @@ inline constexpr double deadZone = 0.001;
 double position(int longEdge);
 // 0 (no limit) within the dead zone, else 640 · 12.8^t on the 10 px grid, halves away from zero.
 int longEdge(double position);
+// The keys' ladder: no limit, then 640 px to the slider's far end, 8190 px, every 10 px. The long
+// edge `steps` rungs away (up for a positive count); from a long edge between rungs (2048 px, 300
+// px, 8192 px) the first step is to the rung beside it that way. None when that does not move it
+// the key's way (at an end).
+std::optional<int> keyed(int edge, int steps);
 // "Original" for no limit, else "2560 px".
 QString text(int longEdge);
 

@@ -30,6 +30,16 @@ ControlHelp fitUnderSizeHelp()
                        QStringLiteral("quality"));
 }
 
+// Where a double-click sends the quality: the batch's to the selected output's quality when a
+// preset was last applied or saved, the picture's to the batch's.
+double home(AppModel& model, RailScope scope)
+{
+    if (scope == RailScope::picture)
+        return model.settings().quality;
+    return OutputRows::selected(model.outputRows().selectedOutputID(), model.settingsEditing().qualityBaselineSettings())
+        .quality;
+}
+
 QString ownVersion(bool marked)
 {
     return marked ? QStringLiteral("own") : QString();
@@ -126,17 +136,18 @@ QWidget* QualitySection::makeSlider()
 {
     AppModel& model = this->model();
     const RailScope scope = m_scope;
+    const auto setQuality = [&model, scope](double value) {
+        MainThread::require(railSource);
+        if (scope == RailScope::picture)
+            model.ownSettings().setOwnQuality(value);
+        else
+            model.settingsEditing().setQuality(value);
+    };
     RailBinding<double> quality{[&model, scope] {
                                     MainThread::require(railSource);
                                     return RailScopeSettings::inEffect(model, scope).quality;
                                 },
-                                [&model, scope](const double& value) {
-                                    MainThread::require(railSource);
-                                    if (scope == RailScope::picture)
-                                        model.ownSettings().setOwnQuality(value);
-                                    else
-                                        model.settingsEditing().setQuality(value);
-                                }};
+                                [setQuality](const double& value) { setQuality(value); }};
     // A batch drag is one undo step; the picture's own quality keeps the model's own rule.
     HomingSlider::EditingChanged editing = [&model, scope](bool isEditing) {
         MainThread::require(railSource);
@@ -149,9 +160,13 @@ QWidget* QualitySection::makeSlider()
             model.settingsEditing().endQualityDrag();
     };
     const CompressionSettings shown = RailScopeSettings::inEffect(model, scope);
-    return new RailSlider(QStringLiteral("Picture quality"), FormatQualityPlan::spokenQuality(shown), std::move(quality),
-                          FormatQualityPlan::qualityLower, FormatQualityPlan::qualityUpper, std::nullopt,
-                          std::move(editing), std::nullopt, m_store);
+    auto* slider = new RailSlider(QStringLiteral("Picture quality"), FormatQualityPlan::spokenQuality(shown),
+                                  std::move(quality), FormatQualityPlan::qualityLower, FormatQualityPlan::qualityUpper,
+                                  FormatQualityPlan::qualityStep, std::move(editing), std::nullopt, m_store);
+    // Home is stored as it is, not through the whole points: a preset or file's 0.7512 stays 0.7512.
+    slider->setExactHome({[&model, scope] { return RailScopeSettings::inEffect(model, scope).quality == home(model, scope); },
+                          [&model, scope, setQuality] { setQuality(home(model, scope)); }});
+    return slider;
 }
 
 QWidget* QualitySection::makeFitRow(bool marked)
@@ -194,20 +209,18 @@ void QualitySection::addQualityPieces(QList<RailPiece>& list)
                      static_cast<RailValue*>(static_cast<RailControlRow*>(widget)->trailing())->setValue(percent, word);
                  }});
 
-    const double home = m_scope == RailScope::picture
-                            ? model.settings().quality
-                            : OutputRows::selected(model.outputRows().selectedOutputID(), model.settingsEditing().qualityBaselineSettings()).quality;
+    const double homeNow = home(model, m_scope);
     const QString spoken = FormatQualityPlan::spokenQuality(shown);
     list.append({QStringLiteral("slider"), {}, 0,
-                 [this, home] {
+                 [this, homeNow] {
                      auto* slider = static_cast<RailSlider*>(makeSlider());
-                     slider->setResetsTo(home);
+                     slider->setResetsTo(homeNow);
                      return slider;
                  },
-                 [home, spoken](QWidget* widget) {
+                 [homeNow, spoken](QWidget* widget) {
                      auto* slider = static_cast<RailSlider*>(widget);
                      slider->setSpoken(spoken);
-                     slider->setResetsTo(home);
+                     slider->setResetsTo(homeNow);
                      slider->valueDidChange();
                  }});
 

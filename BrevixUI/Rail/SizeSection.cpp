@@ -77,6 +77,23 @@ HomingSlider::ExactHome exactLongEdgeHome(AppModel& model, bool batch)
             }};
 }
 
+// The keys step the long edge itself, 10 px a step, and store it as they reach it.
+HomingSlider::KeySteps longEdgeKeys(AppModel& model, bool batch)
+{
+    return [&model, batch](int steps) {
+        MainThread::require(railSource);
+        if (batch) {
+            const int now = OutputRows::selected(model.outputRows().selectedOutputID(), model.settings()).maxLongEdge;
+            if (const std::optional<int> edge = LongEdgeScale::keyed(now, steps))
+                model.settingsEditing().setLongEdge(*edge);
+            return;
+        }
+        const int now = model.ownSettings().pictureScopeSettings().value_or(model.settings()).maxLongEdge;
+        if (const std::optional<int> edge = LongEdgeScale::keyed(now, steps))
+            model.ownSettings().setOwnLongEdge(*edge);
+    };
+}
+
 QString labelOrEmpty(const std::optional<QString>& label)
 {
     return label.value_or(QString());
@@ -396,6 +413,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
                                       0, 1, std::nullopt, std::move(editing), now.home, m_store);
         // Home is stored as it is, not through the slider's 10 px grid: 2048 px stays 2048 px.
         slider->setExactHome(exactLongEdgeHome(model, batch));
+        slider->setKeySteps(longEdgeKeys(model, batch));
         made = slider;
         break;
     }

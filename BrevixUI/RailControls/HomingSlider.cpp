@@ -9,6 +9,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPointer>
@@ -202,12 +203,12 @@ void HomingSlider::setRange(double lower, double upper)
 {
     m_lower = lower;
     m_upper = upper;
-    setKeyStep(m_keyStep);
+    setPositionStep(m_positionStep);
 }
 
-void HomingSlider::setKeyStep(std::optional<double> step)
+void HomingSlider::setPositionStep(std::optional<double> step)
 {
-    m_keyStep = step;
+    m_positionStep = step;
     m_positions = SliderSnap::positions(m_lower, m_upper, step);
     {
         const QScopedValueRollback placing(m_placing, true);
@@ -249,6 +250,64 @@ void HomingSlider::write(double v)
     if (m_value.set)
         m_value.set(v);
     placeKnob();
+}
+
+void HomingSlider::setKeyGrid(double step)
+{
+    if (!SliderSnap::snaps(step))
+        return;
+    setKeySteps([this, step](int steps) {
+        if (const std::optional<double> v = SliderSnap::keyed(currentValue(), step, steps, m_lower, m_upper))
+            write(*v);
+    });
+}
+
+void HomingSlider::keyPressEvent(QKeyEvent* event)
+{
+    DesignKit::requireMainThread("HomingSlider");
+    if (!m_keySteps) {
+        QSlider::keyPressEvent(event);
+        return;
+    }
+    // The stock slider says which way a key goes (it knows the layout's direction and inverted
+    // controls) and whether it takes the key; where its knob went is written nowhere.
+    std::optional<int> action;
+    const QMetaObject::Connection heard =
+        connect(this, &QAbstractSlider::actionTriggered, this, [&action](int triggered) { action = triggered; });
+    {
+        const QScopedValueRollback placing(m_placing, true);
+        QSlider::keyPressEvent(event);
+    }
+    disconnect(heard);
+    if (action)
+        keyed(*action);
+    placeKnob();
+}
+
+void HomingSlider::keyed(int action)
+{
+    switch (action) {
+    case SliderSingleStepAdd:
+        m_keySteps(1);
+        break;
+    case SliderSingleStepSub:
+        m_keySteps(-1);
+        break;
+    case SliderPageStepAdd:
+        m_keySteps(pageSteps);
+        break;
+    case SliderPageStepSub:
+        m_keySteps(-pageSteps);
+        break;
+    case SliderToMinimum:
+        write(m_lower);
+        break;
+    case SliderToMaximum:
+        write(m_upper);
+        break;
+    default:
+        break;
+    }
 }
 
 void HomingSlider::moved(int position)

@@ -9,6 +9,14 @@
 // the words does (TextScale::glyphSideAt), so the slider stays a target of its row's size; the
 // pointer's arithmetic is the grown knob's.
 //
+// The arrow keys step the value on its readout's grid and the Page keys ten steps, each written
+// exactly, so Right then Left gives back the very value the slider had (the stock slider keeps
+// whole positions, and the way back through them missed 0.75 by a hair); Home and End go to the
+// ends. The grid is the owner's: a step of the slider's own values (setKeyGrid) or steps in the
+// owner's own terms (setKeySteps, for a slider whose position is not its value). Without either,
+// the keys move the knob by a hundredth of the track and the Page keys a tenth. A value off the
+// grid (from a preset, a file or a typed field) stays as it is until a key or the pointer moves it.
+//
 // Editing reports bracket tracked presses only: onEditingChanged(true) at a press,
 // onEditingChanged(false) at its release (or when the slider hides mid-drag), never for keys or
 // the home action. A double-click's second click runs the home action instead of tracking: with a
@@ -56,6 +64,15 @@ public:
     void setExactHome(ExactHome home) { m_exactHome = std::move(home); }
     void setOnEditingChanged(EditingChanged report) { m_onEditingChanged = std::move(report); }
 
+    // How many steps a Page key moves.
+    static constexpr int pageSteps = 10;
+    // The keys in the owner's terms: `by(steps)` moves the owner's value that many steps of its
+    // readout's grid, up for a positive count, exactly.
+    using KeySteps = std::function<void(int steps)>;
+    void setKeySteps(KeySteps by) { m_keySteps = std::move(by); }
+    // The keys on a grid of the slider's own values, `step` apart (SliderSnap::keyed).
+    void setKeyGrid(double step);
+
     // The owner's value; puts the knob on it when it is elsewhere.
     double currentValue() const;
     void valueDidChange();
@@ -72,8 +89,9 @@ public:
     double knobSide() const;
 
 protected:
-    // The step the keys move by; none moves by the slider's own fractions.
-    void setKeyStep(std::optional<double> step);
+    // The step the knob's whole positions resolve (each value a step reaches is a position of its
+    // own); without a key grid the keys move by it too, and without a step by the track's fractions.
+    void setPositionStep(std::optional<double> step);
     // The slider's fixed height at 100 %; it grows with the text as the knob does.
     void setBaseHeight(double height);
 
@@ -82,10 +100,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void moved(int position);
+    void keyed(int action);
     void placeKnob();
     void endTracking();
     void followTextSize();
@@ -99,9 +119,10 @@ private:
     double m_upper;
     std::optional<double> m_resetsTo;
     ExactHome m_exactHome;
+    KeySteps m_keySteps;
     EditingChanged m_onEditingChanged;
     DefaultsStore& m_store;
-    std::optional<double> m_keyStep;
+    std::optional<double> m_positionStep;
     int m_positions = 1;
     bool m_tracking = false;
     bool m_placing = false;

@@ -32,7 +32,9 @@ RailSlider::RailSlider(const QString& name, const QString& spoken, RailBinding<d
 {
     setAccessibleName(name);
     setBaseHeight(sliderHeight);
-    setKeyStep(m_step);
+    setPositionStep(m_step);
+    if (m_step)
+        setKeyGrid(*m_step);
     Tip::attach(this, TipContent::exempt(QString::fromLatin1(exemption)), store);
     ControlEnvironment::follow(this, [this](const EnvironmentValues& env) {
         // Only the highlight is set, so every other role still comes from the surroundings.

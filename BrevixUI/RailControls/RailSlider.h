@@ -2,7 +2,8 @@
 // shows its value, so it shows neither and has no hover label. Over a HomingSlider: with a step
 // above 0 every write (a drag, a key, the home action, assistive technology) goes through the
 // snapping binding, which stores the nearest step held inside the range, every time, also when it
-// is already the value; the keys then move at least one step and the Page keys ten. Tinted with
+// is already the value; the keys then step on that grid, one step and the Page keys ten, from the
+// step the value rounds to (an owner without a step gives its readout's grid). Tinted with
 // the accent ink of the scheme, 20 high at 100 % and growing with the text, as wide as the owner
 // makes it; spoken as `name` with the owner's `spoken` value. Main thread.
 #pragma once

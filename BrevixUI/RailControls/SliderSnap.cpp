@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// n when the step is one whole n-th, else 0.
+double wholeParts(double step)
+{
+    const double n = std::round(1 / step);
+    return n >= 1 && std::abs(1 / step - n) <= 1e-9 * n ? n : 0;
+}
+
+}
+
 namespace SliderSnap {
 
 bool isUsable(double lower, double upper)
@@ -22,8 +33,30 @@ double clamped(double value, double lower, double upper)
 
 double snapped(double value, double step, double lower, double upper)
 {
-    // std::round takes halves away from zero.
-    return clamped(std::round(value / step) * step, lower, upper);
+    return clamped(gridValue(gridIndex(value, step), step), lower, upper);
+}
+
+double gridIndex(double value, double step)
+{
+    // std::round takes halves away from zero; a value times n rounds as the readouts do.
+    const double n = wholeParts(step);
+    return std::round(n > 0 ? value * n : value / step);
+}
+
+double gridValue(double index, double step)
+{
+    const double n = wholeParts(step);
+    return n > 0 ? index / n : index * step;
+}
+
+std::optional<double> keyed(double value, double step, int steps, double lower, double upper)
+{
+    if (!snaps(step) || steps == 0 || !std::isfinite(value) || !isUsable(lower, upper))
+        return std::nullopt;
+    const double moved = clamped(gridValue(gridIndex(value, step) + steps, step), lower, upper);
+    if (steps > 0 ? moved > value : moved < value)
+        return moved;
+    return std::nullopt;
 }
 
 bool snaps(std::optional<double> step)

@@ -52,6 +52,7 @@ QWidget* ValueRows::makeRow(const ValueRowItem& item)
     auto* slider = new RailSlider(item.word, item.valueText(mark), EditedMark::field(m_model, item.member),
                                   item.range.lower, item.range.upper, item.step, [](bool) {}, item.home,
                                   m_model.defaults(), row);
+    slider->setKeyGrid(item.grid);
     line->addWidget(slider, 1, Qt::AlignVCenter);
 
     // The value stands at the trailing end of its 48.

@@ -2,7 +2,8 @@
 // (or any QR code) sets Size, Fade and Inset; a pattern across the picture sets Size and Fade,
 // with Angle for the repeat and band patterns and Spacing for the repeat and lattice ones. A
 // hidden value keeps what it holds. Each slider goes home to the value a new default mark has,
-// whatever the edited mark's kind. Pure.
+// whatever the edited mark's kind. The keys step each value on the grid its text shows (whole
+// percents, half percents, degrees, quarters), a continuous one too. Pure.
 #pragma once
 
 #include "BrevixCore/Watermark/Watermark.h"
@@ -21,6 +22,7 @@ struct ValueRowItem
     double Watermark::*member;    // the mark's field the slider sets
     Watermark::Range range;
     std::optional<double> step;   // none: continuous
+    double grid;                  // what the value text rounds to, which the keys step on
     double home;                  // where a double-click sends the slider
     QString (*text)(double);      // the value as the row shows it
     QString identifier;           // of the value text

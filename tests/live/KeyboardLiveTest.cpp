@@ -8,11 +8,15 @@
 #include "LiveDesktop.h"
 #include "LiveTessaryTest.h"
 #include "LivePhotos.h"
+#include "LiveRailKnob.h"
 
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QSet>
 
@@ -593,6 +597,98 @@ TEST_F(KeyboardLiveTest, AfterSettingsClosesWithCtrlWTheLettersTypedMissTheSearc
     // And the grid has them: Right, then Space shows the picture the cursor reached.
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
     EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("photo-2.jpg")));
+}
+
+
+// The settings rail's recipe as the window stores it, read from the preferences file; none until
+// it has been written.
+std::optional<QJsonObject> storedRecipe(LiveDesktop& desktop)
+{
+    QFile file(desktop.path(QStringLiteral("config/tessary/preferences.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonValue data = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("lastRecipe"));
+    const QByteArray text = QByteArray::fromBase64(data.toObject().value(QStringLiteral("$data")).toString().toLatin1());
+    const QJsonDocument recipe = QJsonDocument::fromJson(text);
+    if (!recipe.isObject())
+        return std::nullopt;
+    return recipe.object();
+}
+
+// The rows of `a` and `b` (alike in size) that differ.
+QList<int> rowsApart(const QImage& a, const QImage& b)
+{
+    QList<int> rows;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                rows.append(y);
+                break;
+            }
+    return rows;
+}
+
+// A fresh start, its rail on Web. The quality knob clicked by XTest as a user clicks it, then
+// Right and Left typed: after Right the rail reads otherwise both on the slider's row and, far
+// above it, in the preset menu (Custom); after Left it reads again exactly as after the click,
+// the preset named once more, and the recipe the window stores holds Web's 0.75 itself. Then the
+// long edge's knob below it the same way, back to 2560 px.
+TEST_F(KeyboardLiveTest, AClickOnARailKnobThenRightAndLeftNamesThePresetAgain)
+{
+    const std::optional<LiveDesktop::Frame> started = start(QStringLiteral("grid"));
+    ASSERT_TRUE(started);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(window);
+    const QStringList rect = desktop.helper({QStringLiteral("client"), window->window}).out.split(QLatin1Char(' '));
+    ASSERT_EQ(rect.size(), 4);
+    const QRect own(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+    // The 300-wide rail and its rule, from the top of the window's own area down.
+    const QRect rail(own.right() - 301, own.top(), 302, own.height());
+    const auto shot = [&](const QString& name) { return desktop.steadyGrab(rail, desktop.path(name + QStringLiteral(".png"))); };
+    const auto stored = [&](const char* key) { return storedRecipe(desktop).value_or(QJsonObject()).value(QLatin1String(key)).toDouble(); };
+
+    struct Knob
+    {
+        const char* name;
+        const char* key; // in the stored recipe
+        double preset, right;
+    };
+    QImage fresh = shot(QStringLiteral("rail-fresh"));
+    int below = 0;     // the long edge's knob is found under the quality's
+    int presetEnd = 0; // the preset group stands more than 150 above the quality's knob
+    for (const Knob& k : {Knob{"quality", "quality", 0.75, 0.76}, Knob{"long-edge", "maxLongEdge", 2560, 2570}}) {
+        SCOPED_TRACE(k.name);
+        const QString name = QString::fromLatin1(k.name);
+        QRect knob = railKnob(fresh.copy(0, below, fresh.width(), fresh.height() - below), 0).translated(0, below);
+        ASSERT_FALSE(knob.isEmpty()) << "no slider knob on the rail (see rail-fresh.png)";
+        below = knob.y() + 40;
+        if (!presetEnd)
+            presetEnd = knob.y() - 150;
+        const QPoint at = rail.topLeft() + knob.center();
+        ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, QString::number(at.x()), QString::number(at.y())}).status, 0);
+        const QImage clicked = shot(QStringLiteral("rail-clicked-") + name);
+        ASSERT_FALSE(clicked.isNull());
+        // The click gives the slider the keys (its ring) and leaves the preset named.
+        const QList<int> ringed = rowsApart(fresh, clicked);
+        ASSERT_FALSE(ringed.isEmpty()) << "the click did not give the slider the keys";
+        EXPECT_GT(ringed.first(), presetEnd) << "the click changed the preset's name";
+
+        ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
+        ASSERT_TRUE(waitFor([&] { return stored(k.key) == k.right; }, 10000)) << "Right stored " << stored(k.key);
+        const QImage right = shot(QStringLiteral("rail-right-") + name);
+        const QList<int> changed = rowsApart(clicked, right);
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_LT(changed.first(), presetEnd) << "the preset menu still names the preset after Right (see rail-right-"
+                                        << k.name << ".png)";
+
+        ASSERT_TRUE(type(window->window, {QStringLiteral("Left")}));
+        ASSERT_TRUE(waitFor([&] { return stored(k.key) == k.preset; }, 10000)) << "Left stored " << stored(k.key);
+        QImage left;
+        EXPECT_TRUE(waitFor([&] { left = shot(QStringLiteral("rail-left-") + name); return left == clicked; }, 10000))
+            << "the rail reads otherwise after Right and Left, from row " << rowsApart(clicked, left).value(0)
+            << " (see rail-left-" << k.name << ".png)";
+        fresh = left;
+    }
 }
 
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct SectionsEditor
@@ -102,6 +104,43 @@ TEST(PresetEditorSections, TheSlidersGoHomeExactlyToTheSelectedOutputsOpeningVal
         EXPECT_EQ(editor.window->settings().outputs[row].maxLongEdge, settings.outputs[row].maxLongEdge);
     }
     EXPECT_EQ(editor.window->settings(), settings);
+}
+
+TEST(PresetEditorSections, KeysStepTheSelectedOutputsQualityAndLongEdgeAndComeBackExactly)
+{
+    // 82 steps of 0.01 are not 0.82 in floating point: the keys must give back the 0.82 itself.
+    CompressionSettings settings = twoOutputs();
+    settings.outputs[1].quality = 0.82;
+    settings.outputs[1].maxLongEdge = 3000;
+    SectionsEditor editor(settings);
+    editor.sections->outputRows()[1]->click();
+    const auto row = [&editor] { return editor.window->settings().outputs[1]; };
+    const Qt::Key pairs[][2] = {{Qt::Key_Right, Qt::Key_Left}, {Qt::Key_Left, Qt::Key_Right},
+                                {Qt::Key_PageUp, Qt::Key_PageDown}, {Qt::Key_PageDown, Qt::Key_PageUp}};
+    for (const auto& keys : pairs) {
+        QTest::keyClick(editor.sections->qualitySlider(), keys[0]);
+        EXPECT_NE(row().quality, 0.82);
+        EXPECT_EQ(row().quality * 100, std::round(row().quality * 100));
+        QTest::keyClick(editor.sections->qualitySlider(), keys[1]);
+        QTest::keyClick(editor.sections->longEdgeSlider(), keys[0]);
+        EXPECT_EQ(std::abs(row().maxLongEdge - 3000), keys[0] == Qt::Key_PageUp || keys[0] == Qt::Key_PageDown ? 100 : 10);
+        QTest::keyClick(editor.sections->longEdgeSlider(), keys[1]);
+    }
+    EXPECT_EQ(editor.window->settings(), settings); // every value exactly as it opened
+
+    // Off the grid (a typed or imported 0.4371, a preset's 2048): kept until a key moves it, then
+    // onto the grid the key's way.
+    editor.editView([](CompressionSettings& v) {
+        v.quality = 0.4371;
+        v.maxLongEdge = 2048;
+    });
+    EXPECT_EQ(editor.sections->qualityValue()->text(), "44");
+    EXPECT_EQ(row().quality, 0.4371);
+    QTest::keyClick(editor.sections->qualitySlider(), Qt::Key_Right);
+    EXPECT_EQ(row().quality, 0.45);
+    QTest::keyClick(editor.sections->longEdgeSlider(), Qt::Key_Left);
+    EXPECT_EQ(row().maxLongEdge, 2040);
+    EXPECT_EQ(editor.window->settings().outputs[0], settings.outputs[0]);
 }
 
 TEST(PresetEditorSections, DeletingAndAddingOutputsMoveTheSelectionAsTheRowsSay)

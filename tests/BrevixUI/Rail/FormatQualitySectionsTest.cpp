@@ -36,6 +36,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+#include <tuple>
+
 namespace {
 
 using Field = PictureSettings::Field;
@@ -226,7 +229,7 @@ TEST_F(FormatQualitySections, TheQualityShowsItsNumberAndWordAndSpeaksBoth)
         EXPECT_EQ(section->slider()->spokenValue(), QStringLiteral("%1, %2").arg(c.number, c.word));
         EXPECT_DOUBLE_EQ(section->slider()->lower(), 0.1);
         EXPECT_DOUBLE_EQ(section->slider()->upper(), 1.0);
-        EXPECT_FALSE(section->slider()->step());
+        EXPECT_EQ(section->slider()->step(), 0.01); // whole points, as the number shows
     }
 }
 
@@ -259,6 +262,60 @@ TEST_F(FormatQualitySections, ADragIsOneQualityStepAndTheDoubleClickHomeItsOwn)
     EXPECT_NEAR(model->settings().quality, 0.8, 0.02);
     ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_DOUBLE_EQ(model->settings().quality, 0.6);
+}
+
+TEST_F(FormatQualitySections, KeysStepWholePointsAndComeBackToTheVeryQualityInBothScopes)
+{
+    for (RailScope scope : {RailScope::batch, RailScope::picture}) {
+        SCOPED_TRACE(scope == RailScope::batch ? "batch" : "picture");
+        CompressionSettings settings;
+        settings.quality = 0.75;
+        makeModel(settings);
+        if (scope == RailScope::picture)
+            openPicture();
+        const auto section = quality(scope);
+        const auto stored = [&] {
+            return scope == RailScope::batch ? model->settings().quality
+                                             : model->ownSettings().focusedOwnSettings().quality.value_or(-1);
+        };
+        for (auto [there, back, between] : {std::tuple(Qt::Key_Right, Qt::Key_Left, 0.76),
+                                            std::tuple(Qt::Key_PageUp, Qt::Key_PageDown, 0.85),
+                                            std::tuple(Qt::Key_PageDown, Qt::Key_PageUp, 0.65)}) {
+            QTest::keyClick(section->slider(), there);
+            EXPECT_EQ(stored(), between);
+            section->syncNow();
+            EXPECT_EQ(section->value()->text(), FormatQualityPlan::percentText(between));
+            QTest::keyClick(section->slider(), back);
+            EXPECT_EQ(stored(), 0.75) << "back from " << between;
+        }
+        EXPECT_FALSE(model->settingsEditing().isAdjusting()); // keys are no drag
+    }
+}
+
+TEST_F(FormatQualitySections, AQualityOffTheGridIsKeptUntilMovedAndADragStoresWholePoints)
+{
+    CompressionSettings settings;
+    settings.quality = 0.7512; // from an older file
+    makeModel(settings);
+    const auto section = quality();
+    layOut(*section);
+    section->syncNow();
+    EXPECT_EQ(model->settings().quality, 0.7512);
+    EXPECT_EQ(section->value()->text(), "75");
+
+    RailSlider* slider = section->slider();
+    const int y = slider->height() / 2;
+    for (int x : {slider->width() / 3, slider->width() / 2 + 3, slider->width() - 20}) {
+        send(slider, QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton);
+        send(slider, QEvent::MouseButtonRelease, QPoint(x, y), Qt::NoButton);
+        const double q = model->settings().quality;
+        EXPECT_EQ(q, std::round(q * 100) / 100) << q << " is between the numbers the readout shows";
+    }
+    // Home is the file's quality as it was, not the nearest whole point.
+    slider->goHome();
+    EXPECT_EQ(model->settings().quality, 0.7512);
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(model->settings().quality, 0.74); // the shown 75, one point down
 }
 
 TEST_F(FormatQualitySections, HomeIsTheSelectedOutputsBaselineQuality)

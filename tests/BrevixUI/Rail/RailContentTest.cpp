@@ -9,7 +9,13 @@
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/Rail/QualitySection.h"
 #include "BrevixUI/Rail/RailContent.h"
+#include "BrevixUI/Rail/SizeSection.h"
+#include "BrevixUI/RailControls/RailSlider.h"
+#include "BrevixUI/SettingsRail/RailPopUpButton.h"
+#include "BrevixCore/Presets/Preset.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
 #include "BrevixUI/RailControls/RailGroup.h"
@@ -31,6 +37,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScrollArea>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -447,4 +454,53 @@ TEST_F(RailContentTest, OnlyAnInteractiveRailScrolls)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->orientation(), Qt::Vertical);
     EXPECT_TRUE(bar->isVisible()); // a 300-point rail has more to show
+}
+
+// A fresh start on Web, the quality knob clicked as a user clicks it, then Right and Left: the
+// number reads 76 and 75 and the rail names the preset again, its quality the preset's 0.75
+// itself. The long edge's knob the same way.
+TEST_F(RailContentTest, AClickOnAKnobThenRightAndLeftNamesThePresetAgain)
+{
+    const auto model = modelOf(batchOf(2));
+    const std::optional<Preset> web = Preset::withID(QStringLiteral("web"));
+    ASSERT_TRUE(web);
+    model->presets().applyPreset(*web);
+    QWidget window;
+    auto* rail = new RailContent(*model, *defaults, true, std::nullopt, &window);
+    (new QHBoxLayout(&window))->addWidget(rail);
+    window.resize(320, 1400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    rail->syncNow();
+    auto* menu = rail->element("preset")->findChild<RailPopUpButton*>();
+    ASSERT_NE(menu, nullptr);
+    const QString named = menu->title();
+    EXPECT_EQ(named, web->menuTitle());
+
+    const auto knobOf = [](QSlider* slider) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->value();
+        option.sliderValue = slider->value();
+        return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    };
+    auto* quality = rail->element("quality")->findChild<QualitySection*>();
+    auto* size = rail->element("size")->findChild<SizeSection*>();
+    ASSERT_TRUE(quality && size);
+    for (RailSlider* slider : {quality->slider(), size->longEdgeSlider()}) {
+        SCOPED_TRACE(slider->name().toStdString());
+        QTest::mouseClick(slider, Qt::LeftButton, {}, knobOf(slider));
+        EXPECT_TRUE(slider->hasFocus()); // the click gives it the keys
+        EXPECT_EQ(model->settings(), web->settings()) << "the click on the knob moved it";
+        QTest::keyClick(slider, Qt::Key_Right);
+        EXPECT_TRUE(waitFor([&] { return menu->title() == "Custom"; }));
+        QTest::keyClick(slider, Qt::Key_Left);
+        EXPECT_TRUE(waitFor([&] { return menu->title() == named; })) << menu->title().toStdString();
+        EXPECT_EQ(model->settings().quality, 0.75);
+        EXPECT_EQ(model->settings().maxLongEdge, 2560);
+        EXPECT_EQ(model->presets().selectedPresetID(), web->id);
+    }
 }

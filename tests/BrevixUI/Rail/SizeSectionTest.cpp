@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <tuple>
 #include <QVBoxLayout>
 
 namespace {
@@ -178,6 +180,56 @@ TEST_F(SizeSectionTest, OneDragIsOneResizeStepAndTheDoubleClickGoesToTheBaseline
     section->longEdgeSlider()->write(0.9);
     section->longEdgeSlider()->goHome();
     EXPECT_EQ(model->settings().maxLongEdge, 2048);
+}
+
+TEST_F(SizeSectionTest, KeysStepTheLongEdgeTenPixelsAndComeBackToItExactlyInBothScopes)
+{
+    for (SizeSection::Scope scope : {SizeSection::Scope::batch, SizeSection::Scope::picture}) {
+        SCOPED_TRACE(scope == SizeSection::Scope::batch ? "batch" : "picture");
+        if (QLayout* old = host.layout()) {
+            delete section;
+            delete old;
+        }
+        // A preset's long edge off the 10 px grid, as the MLS preset's 2048.
+        CompressionSettings settings;
+        settings.maxLongEdge = 2048;
+        open(settings, {}, scope);
+        const bool batch = scope == SizeSection::Scope::batch;
+        const auto stored = [&] {
+            return batch ? model->settings().maxLongEdge : model->ownSettings().focusedOwnSettings().maxLongEdge.value_or(-1);
+        };
+        settle();
+        EXPECT_EQ(section->longEdgeValue()->text(), "2048 px");
+        EXPECT_EQ(model->settings().maxLongEdge, 2048); // kept until moved
+        QTest::keyClick(section->longEdgeSlider(), Qt::Key_Right);
+        EXPECT_EQ(stored(), 2050); // the rung beside it
+        QTest::keyClick(section->longEdgeSlider(), Qt::Key_Left);
+        EXPECT_EQ(stored(), 2040);
+
+        if (batch)
+            model->settingsEditing().setLongEdge(2560);
+        else
+            model->ownSettings().setOwnLongEdge(2560);
+        settle();
+        for (auto [there, back, between] : {std::tuple(Qt::Key_Right, Qt::Key_Left, 2570),
+                                            std::tuple(Qt::Key_Left, Qt::Key_Right, 2550),
+                                            std::tuple(Qt::Key_PageUp, Qt::Key_PageDown, 2660),
+                                            std::tuple(Qt::Key_PageDown, Qt::Key_PageUp, 2460)}) {
+            QTest::keyClick(section->longEdgeSlider(), there);
+            EXPECT_EQ(stored(), between);
+            settle();
+            EXPECT_EQ(section->longEdgeValue()->text(), QString::number(between) + " px");
+            QTest::keyClick(section->longEdgeSlider(), back);
+            EXPECT_EQ(stored(), 2560) << "back from " << between;
+        }
+        QTest::keyClick(section->longEdgeSlider(), Qt::Key_Home);
+        EXPECT_EQ(stored(), 0);
+        QTest::keyClick(section->longEdgeSlider(), Qt::Key_Right);
+        EXPECT_EQ(stored(), 640);
+        QTest::keyClick(section->longEdgeSlider(), Qt::Key_End);
+        EXPECT_EQ(stored(), 8190);
+        EXPECT_FALSE(model->settingsEditing().isAdjusting());
+    }
 }
 
 TEST_F(SizeSectionTest, ApplyToAllOffShowsOnlyTheLongEdgeWhateverTheShape)

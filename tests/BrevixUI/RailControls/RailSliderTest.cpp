@@ -131,6 +131,74 @@ TEST(RailSlider, KeysMoveAtLeastOneStepAndPageKeysTenWithoutEditingReports)
     EXPECT_TRUE(odd.editing.isEmpty());
 }
 
+TEST(RailSlider, KeysStepOnTheReadoutsGridAndComeBackToTheVeryValue)
+{
+    // A continuous slider over 0.1 to 1 whose readout shows whole points, as the quality's does.
+    SliderOwner owner;
+    owner.value = 0.75;
+    RailSlider slider("Quality", "", owner.binding(), 0.1, 1, std::nullopt, owner.report(), std::nullopt, owner.store);
+    slider.setKeyGrid(0.01);
+    const struct
+    {
+        Qt::Key there, back;
+        double between;
+    } pairs[] = {{Qt::Key_Right, Qt::Key_Left, 0.76}, {Qt::Key_Up, Qt::Key_Down, 0.76},
+                 {Qt::Key_Left, Qt::Key_Right, 0.74}, {Qt::Key_PageUp, Qt::Key_PageDown, 0.85},
+                 {Qt::Key_PageDown, Qt::Key_PageUp, 0.65}};
+    for (const auto& pair : pairs) {
+        QTest::keyClick(&slider, pair.there);
+        EXPECT_EQ(owner.value, pair.between) << pair.there;
+        EXPECT_EQ(slider.value(), knobFor(slider, pair.between)); // the knob follows
+        QTest::keyClick(&slider, pair.back);
+        EXPECT_EQ(owner.value, 0.75) << pair.there << " then " << pair.back; // exactly, not 0.74998
+    }
+    QTest::keyClick(&slider, Qt::Key_End);
+    EXPECT_EQ(owner.value, 1.0);
+    QTest::keyClick(&slider, Qt::Key_Right); // at the end: nothing more is written
+    QTest::keyClick(&slider, Qt::Key_Home);
+    EXPECT_EQ(owner.value, 0.1);
+    const qsizetype written = owner.writes.size();
+    QTest::keyClick(&slider, Qt::Key_Left);
+    EXPECT_EQ(owner.writes.size(), written);
+    EXPECT_TRUE(owner.editing.isEmpty()); // keys send no editing reports
+
+    // A value off the grid stays until a key moves it, then moves the number it shows by one.
+    owner.value = 0.7512;
+    slider.valueDidChange();
+    EXPECT_EQ(owner.value, 0.7512);
+    QTest::keyClick(&slider, Qt::Key_Left);
+    EXPECT_EQ(owner.value, 0.74);
+    owner.value = 0.74998;
+    slider.valueDidChange();
+    QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_EQ(owner.value, 0.76);
+
+    // Right to left, Left is the larger value, as the stock slider has it.
+    slider.setLayoutDirection(Qt::RightToLeft);
+    owner.value = 0.75;
+    slider.valueDidChange();
+    QTest::keyClick(&slider, Qt::Key_Left);
+    EXPECT_EQ(owner.value, 0.76);
+    QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_EQ(owner.value, 0.75);
+}
+
+TEST(RailSlider, KeysInTheOwnersTermsStepWhatTheOwnerStores)
+{
+    // A slider whose position is not its value (the long edge's): the owner steps its own value.
+    SliderOwner owner;
+    QList<int> steps;
+    RailSlider slider("Limit long edge", "", owner.binding(), 0, 1, std::nullopt, owner.report(), std::nullopt,
+                      owner.store);
+    slider.setKeySteps([&steps](int by) { steps.append(by); });
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Down})
+        QTest::keyClick(&slider, key);
+    EXPECT_EQ(steps, QList<int>({1, -1, 10, -10, 1, -1}));
+    EXPECT_TRUE(owner.writes.isEmpty()); // the knob's own move is written nowhere
+    QTest::keyClick(&slider, Qt::Key_End);
+    EXPECT_EQ(owner.writes, QList<double>({1.0}));
+}
+
 TEST(RailSlider, ADoubleClickGoesHomeThroughTheSnappingBindingAfterOneTrackedClick)
 {
     HapticCount haptics;

@@ -7,6 +7,10 @@
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/ValueRows.h"
 
+#include <QTest>
+
+#include <algorithm>
+
 namespace {
 
 using F = ValueRowItem::Field;
@@ -74,6 +78,64 @@ TEST_F(ValueRowsTest, SlidersWriteOnTheirStepsAndSpeakTheirTexts)
         EXPECT_EQ(rows->slider(field)->accessibleName(), rows->slider(field)->name());
     }
     EXPECT_EQ(rows->slider(F::spacing)->name(), "Spacing");
+}
+
+TEST_F(ValueRowsTest, KeysStepEachValueOnTheGridItsTextShowsAndComeBackExactly)
+{
+    struct Case
+    {
+        F field;
+        double Watermark::*member;
+        double start;      // on the grid (0.7 is not 70 × 0.01 in floating point)
+        const char* right; // the text one step up
+        const char* page;  // the text ten steps up
+        double offGrid;    // stored by a file: kept until moved
+        const char* offRight;
+    };
+    const Case cases[] = {
+        {F::size, &Watermark::widthShare, 0.2, "21%", "30%", 0.2345, "24%"},
+        {F::fade, &Watermark::opacity, 0.7, "71%", "80%", 0.7049, "71%"},
+        {F::inset, &Watermark::inset, 0.06, "6.5%", "11%", 0.0371, "4%"},
+        {F::angle, &Watermark::angle, -30, "\u221229\u00B0", "\u221220\u00B0", -12.4, "\u221211\u00B0"},
+        {F::spacing, &Watermark::spacing, 1.25, "1.5\u00D7", "3.75\u00D7", 2.1, "2.25\u00D7"},
+    };
+    const Qt::Key pairs[][2] = {{Qt::Key_Right, Qt::Key_Left}, {Qt::Key_Up, Qt::Key_Down},
+                                {Qt::Key_Left, Qt::Key_Right}, {Qt::Key_PageUp, Qt::Key_PageDown},
+                                {Qt::Key_PageDown, Qt::Key_PageUp}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rows->slider(c.field)->name().toStdString());
+        model->watermarkEditing().setEditingAcross(c.field == F::angle || c.field == F::spacing);
+        const double start = c.start;
+        edit([&c, start](Watermark& m) { m.*c.member = start; });
+        RailSlider* slider = rows->slider(c.field);
+        QTest::keyClick(slider, Qt::Key_Right);
+        EXPECT_EQ(text(c.field), QString::fromUtf8(c.right));
+        QTest::keyClick(slider, Qt::Key_Left);
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        EXPECT_EQ(text(c.field), QString::fromUtf8(c.page));
+        QTest::keyClick(slider, Qt::Key_PageDown);
+        EXPECT_EQ(mark().*c.member, start);
+        const Watermark::Range range = std::find_if(ValueRowsPlan::allRows().begin(), ValueRowsPlan::allRows().end(),
+                                                    [&c](const ValueRowItem& item) { return item.field == c.field; })
+                                           ->range;
+        for (const auto& keys : pairs) {
+            QTest::keyClick(slider, keys[0]);
+            EXPECT_NE(mark().*c.member, start) << keys[0];
+            if (mark().*c.member == range.lower || mark().*c.member == range.upper) {
+                // A page cut short by an end (spacing's 1 to 4 is under two pages).
+                edit([&c, start](Watermark& m) { m.*c.member = start; });
+                continue;
+            }
+            QTest::keyClick(slider, keys[1]);
+            EXPECT_EQ(mark().*c.member, start) << keys[0] << " then " << keys[1];
+        }
+
+        const double offGrid = c.offGrid;
+        edit([&c, offGrid](Watermark& m) { m.*c.member = offGrid; });
+        EXPECT_EQ(mark().*c.member, offGrid);
+        QTest::keyClick(slider, Qt::Key_Right);
+        EXPECT_EQ(text(c.field), QString::fromUtf8(c.offRight));
+    }
 }
 
 TEST_F(ValueRowsTest, HomeIsTheDefaultMarksValueWhateverTheKind)
