@@ -18,6 +18,7 @@
 #include "BrevixUI/Guide/GuideWindow.h"
 #include "BrevixUI/Look/AppLook.h"
 #include "BrevixUI/Look/AppearancePref.h"
+#include "BrevixUI/Look/KeyboardReturn.h"
 #include "BrevixUI/Look/ModalWindowsInView.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 
@@ -55,6 +56,9 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     WindowPlacement::install();
     // A modal window (a question, a panel, a sheet) never stays minimised while it blocks.
     ModalWindowsInView::install();
+    // The keys go back to the control that opened a panel, a sheet or a pop-over, or to what
+    // stands in its place once it has closed.
+    KeyboardReturn::install();
     // Ctrl+Q from the windows without the main menu (ImageBrevixApp::eventFilter).
     qApp->installEventFilter(this);
     // The features window's Guide tab, once for the run; an info panel's "Open the Guide" (its

@@ -1,5 +1,7 @@
 #include "BrevixUI/Look/KeyboardHome.h"
 
+#include "BrevixUI/Look/KeyboardReturn.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 
@@ -8,6 +10,8 @@ KeyboardHome::KeyboardHome(QWidget* window, BatchView batchView)
 {
     setObjectName(QStringLiteral("keyboardHome"));
     qApp->installEventFilter(this);
+    // Where the keys go as the window is active again is decided here, from where they were.
+    KeyboardReturn::decidesItsOwnActivation(window);
 }
 
 KeyboardHome::~KeyboardHome()
@@ -74,18 +78,22 @@ void KeyboardHome::focusIn(QWidget* widget, Qt::FocusReason reason)
         return;
     switch (reason) {
     case Qt::ActiveWindowFocusReason: {
-        // The window is active again. Another window of ours closed (Settings, History): the keys
-        // go back to where they were, also when Qt picked another widget meanwhile. After a panel
-        // or alert, after a drop, or when what had the keys has gone, they go home.
-        const bool afterModal = m_modalShown || m_pending;
+        // The window is active again. Another window of ours closed (Settings, History), or a
+        // panel or alert that a control opened: the keys go back to that control (or to what
+        // stands in its place now), also when Qt picked another widget meanwhile. After a panel
+        // or alert while the batch, or no control, had the keys (Open…, Save), after a drop, or
+        // when what had the keys has gone, they go home.
+        const bool afterModal = m_modalShown;
         m_modalShown = false;
-        QWidget* before = m_beforeDeactivation;
-        if (!afterModal && before && widget != before && inWindow(before) && before->isVisible() && before->isEnabled()) {
-            before->setFocus(Qt::ActiveWindowFocusReason);
+        QWidget* window = m_window->window();
+        QWidget* back = m_pending ? nullptr : KeyboardReturn::returning(window);
+        const bool control = back && back != window && !inBatchView(back);
+        if (back && (control || !afterModal) && (back == window || (back->isVisible() && back->isEnabled()))) {
+            if (back != widget)
+                KeyboardReturn::giveBack(window);
             break;
         }
-        const bool home = afterModal || widget != before;
-        if (home && !inBatchView(widget))
+        if (!inBatchView(widget))
             returnToBatchSoon(); // the batch may still be on its way (files handed over at start)
         break;
     }
@@ -124,11 +132,6 @@ bool KeyboardHome::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         if (watched->isWidgetType())
             focusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
-        break;
-    case QEvent::WindowDeactivate:
-        // What Qt gives the keyboard back to when the window is active again.
-        if (watched == m_window->window())
-            m_beforeDeactivation = m_window->window()->focusWidget();
         break;
     case QEvent::Show:
         if (watched->isWidgetType()) {

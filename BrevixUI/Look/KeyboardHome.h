@@ -2,9 +2,11 @@
 // window consults, so that no view takes the keyboard for itself. The view the window names is the
 // keyboard's home (the open picture's stage, else the grid or the list; the "batch view" below):
 //  - when the window becomes active again after another window of the application closed
-//    (Settings, History), the keyboard goes back to the widget that had it, whatever Qt's
-//    activation picked (its pick is the first Tab stop: the search field), or home when that
-//    widget has gone; after a modal panel or alert of the application, the home takes it;
+//    (Settings, History), or after a panel or alert that a control opened (the rail's Save, the
+//    watermark editor's logo button), the keyboard goes back to the widget that had it, or to
+//    the one that stands in its place (KeyboardReturn), whatever Qt's activation picked (its pick
+//    is the first Tab stop: the search field), or home when that widget has gone; after a panel
+//    or alert while the batch view, or no control, had it (Open…), the home takes it;
 //  - when the widget with the keyboard is hidden, deleted or disabled, Qt hands the keyboard to
 //    the next Tab stop (a row's tick box, with its ring); the home takes it instead. Tab and
 //    Backtab still move the keyboard along the chain;
@@ -64,8 +66,6 @@ private:
 
     QWidget* m_window;
     BatchView m_batchView;
-    // What had the keyboard when the window was last deactivated.
-    QPointer<QWidget> m_beforeDeactivation;
     bool m_modalShown = false; // a modal panel or alert came up since
     // The keyboard is moving on from a widget that was hidden, deleted or disabled.
     bool m_leftByGoing = false;

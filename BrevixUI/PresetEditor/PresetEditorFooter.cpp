@@ -46,6 +46,11 @@ PresetEditorFooter::PresetEditorFooter(DefaultsStore& store, QWidget* parent) : 
                                      [](const EnvironmentValues&) { return BrevixTokens::successGreen(); }, m_row),
                     "the button says exactly what it does", store);
     m_save->setObjectName(QStringLiteral("savePreset"));
+    // Named, so that the keys find Import again once the file it opened has been read.
+    m_duplicate->setObjectName(QStringLiteral("duplicatePreset"));
+    m_export->setObjectName(QStringLiteral("exportPreset"));
+    m_import->setObjectName(QStringLiteral("importPreset"));
+    m_cancel->setObjectName(QStringLiteral("cancelPreset"));
     row->addWidget(m_duplicate, 0, Qt::AlignVCenter);
     row->addWidget(m_export, 0, Qt::AlignVCenter);
     row->addWidget(m_import, 0, Qt::AlignVCenter);

@@ -4,6 +4,7 @@
 
 #include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "BrevixUI/Look/KeyboardReturn.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/ShortFileMenu/ShortFileMenu.h"
@@ -98,12 +99,13 @@ void WatchFoldersListView::build(DefaultsStore& store)
         buttons->addWidget(button);
     }
     column->addLayout(buttons);
-    // The panels run modally; each flow starts once the click has been handled.
+    // The panels run modally; each flow starts once the click has been handled. The keys that
+    // pressed the button go to the new folder's row once it is added.
     connect(m_add, &QAbstractButton::clicked, this, [this] {
-        QTimer::singleShot(0, this, [this] { m_state->addFolder(std::nullopt); });
+        QTimer::singleShot(0, this, [this] { addFolder(m_add, std::nullopt); });
     });
     connect(m_screenshots, &QAbstractButton::clicked, this, [this] {
-        QTimer::singleShot(0, this, [this] { m_state->addFolder(WatchFoldersListState::screenshotsFolder()); });
+        QTimer::singleShot(0, this, [this] { addFolder(m_screenshots, WatchFoldersListState::screenshotsFolder()); });
     });
 
     m_noticesColumn = new QVBoxLayout;
@@ -116,6 +118,57 @@ void WatchFoldersListView::build(DefaultsStore& store)
     setSizePolicy(policy);
     connect(m_state, &WatchFoldersListState::changed, this, &WatchFoldersListView::refresh);
     refresh();
+}
+
+void WatchFoldersListView::addFolder(const RailGhostButton* opener, const std::optional<QString>& startingAt)
+{
+    QSet<QUuid> before;
+    for (const WatchFolder& folder : m_state->folders())
+        before.insert(folder.id);
+    const QString openerPlace = KeyboardReturn::place(opener);
+    m_state->addFolder(startingAt);
+    for (const WatchFolder& folder : m_state->folders())
+        if (!before.contains(folder.id)) {
+            KeyboardReturn::handOn(window(), openerPlace, row(folder.id));
+            return;
+        }
+}
+
+void WatchFoldersListView::chooseAgain(const QUuid& id)
+{
+    const auto where = [this, &id]() -> std::optional<QString> {
+        for (const WatchFolder& folder : m_state->folders())
+            if (folder.id == id)
+                return folder.folder;
+        return std::nullopt;
+    };
+    const std::optional<QString> before = where();
+    m_state->chooseAgain(id);
+    // Found again, the folder's notice and its button go: its row takes the keys.
+    if (where() != before)
+        KeyboardReturn::handOn(window(), chooseAgainPlace(id), row(id));
+}
+
+void WatchFoldersListView::requestRemoval(const QUuid& id)
+{
+    WatchFolderRow* removing = row(id);
+    if (!removing)
+        return;
+    const QString removePlace = KeyboardReturn::place(removing->removeButton());
+    const qsizetype at = rows().indexOf(removing);
+    m_state->requestRemoval(id);
+    if (row(id))
+        return;
+    // The keys that stopped the folder go to the row that moved up into its place, else to the
+    // one before it, else to "Add a folder…".
+    const QList<WatchFolderRow*> left = rows();
+    WatchFolderRow* next = left.value(at, left.value(at - 1));
+    KeyboardReturn::handOn(window(), removePlace, next ? static_cast<QWidget*>(next->removeButton()) : m_add);
+}
+
+QString WatchFoldersListView::chooseAgainPlace(const QUuid& id)
+{
+    return QStringLiteral("watchFoldersList.chooseAgain.") + id.toString(QUuid::WithoutBraces);
 }
 
 void WatchFoldersListView::showEvent(QShowEvent* event)
@@ -164,7 +217,11 @@ void WatchFoldersListView::refreshRows()
             row = new WatchFolderRow(
                 folder, m_state->customPresets(), m_store,
                 [this](const WatchFolder& changed) { m_state->write(changed); },
-                [this, id] { QTimer::singleShot(0, this, [this, id] { m_state->requestRemoval(id); }); }, this);
+                [this, id] { QTimer::singleShot(0, this, [this, id] { requestRemoval(id); }); }, this);
+            // Each folder's remove button is a place of its own: the keys that removed one go to
+            // its neighbour, not to the first row's.
+            KeyboardReturn::setPlace(row->removeButton(),
+                                     row->removeButton()->objectName() + QLatin1Char('.') + id.toString(QUuid::WithoutBraces));
             row->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(row, &QWidget::customContextMenuRequested, this, [this, id, row](const QPoint& at) {
                 openContextMenu(id, row->mapToGlobal(at));
@@ -222,8 +279,11 @@ void WatchFoldersListView::refreshNotices()
         again->setObjectName(QStringLiteral("watchFoldersList.chooseAgain"));
         Tip::attach(again, TipContent::exempt(textButtonExemption), m_store);
         const QUuid id = folder.id;
+        // The notices are made again whenever one changes: the keys find this folder's button
+        // again by its place.
+        KeyboardReturn::setPlace(again, chooseAgainPlace(id));
         connect(again, &QAbstractButton::clicked, this, [this, id] {
-            QTimer::singleShot(0, this, [this, id] { m_state->chooseAgain(id); });
+            QTimer::singleShot(0, this, [this, id] { chooseAgain(id); });
         });
         line->addWidget(again, 0, Qt::AlignTop);
         m_noticesColumn->addLayout(line);
@@ -285,7 +345,7 @@ void WatchFoldersListView::openContextMenu(const QUuid& id, const QPoint& at)
             continue;
         QMenu menu(this);
         menuFor(folder, m_revealer, [this, id] {
-            QTimer::singleShot(0, this, [this, id] { m_state->requestRemoval(id); });
+            QTimer::singleShot(0, this, [this, id] { requestRemoval(id); });
         }).addTo(menu);
         menu.exec(at);
         return;

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class CustomPresetStoring;
 class DefaultsStore;
@@ -56,6 +57,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The flows of the buttons: each hands the keys that started it to what it leaves in their
+    // place (the new folder's row, the row found again, the neighbour of a removed row).
+    void addFolder(const RailGhostButton* opener, const std::optional<QString>& startingAt);
+    void chooseAgain(const QUuid& id);
+    void requestRemoval(const QUuid& id);
+    static QString chooseAgainPlace(const QUuid& id);
     void build(DefaultsStore& store);
     void refresh();
     void refreshRows();

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Look/KeyboardReturn.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
@@ -22,6 +23,7 @@ constexpr const char* imageSource = "BrevixUI/WatermarkEditor/ImageSection";
 // Between the badge, the name and the button; the name takes what is left, so at least this
 // much room always stands before "Change…".
 constexpr int nameGap = 8;
+const QString logoPlace = QStringLiteral("editor.watermark.logo");
 
 QWidget* column(QWidget* parent, QVBoxLayout*& layout)
 {
@@ -72,6 +74,9 @@ ImageSection::ImageSection(AppModel& model, QWidget* parent) : QWidget(parent), 
     m_name->setObjectName(QStringLiteral("editor.watermark.logoName"));
     m_change = logoButton(ImageSectionText::change, [this] { choose(); }, store, logoRow);
     m_change->setObjectName(QStringLiteral("editor.watermark.changeLogo"));
+    // The two take turns in one place: the keys that chose a logo with one go on with the other.
+    KeyboardReturn::setPlace(m_choose, logoPlace);
+    KeyboardReturn::setPlace(m_change, logoPlace);
     line->addWidget(m_badge, 0, Qt::AlignVCenter);
     line->addWidget(m_name, 1, Qt::AlignVCenter);
     line->addWidget(m_change, 0, Qt::AlignVCenter);

@@ -1,11 +1,13 @@
 // Where the keyboard goes in a window with a batch view: a widget that hides with the keyboard
 // hands it to the batch, not to the next Tab stop; a real Tab still walks the chain; a view that
-// is done gives it back, ending open edits first; a window without a batch view keeps Qt's way.
+// is done gives it back, ending open edits first; a window without a batch view keeps Qt's way;
+// after another window or a panel, the keys go back to the control that had them.
 #include "BrevixUI/Look/KeyboardHome.h"
 
 #include "support/widgets/KeyboardFocus.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -108,7 +110,6 @@ TEST_F(KeyboardHomeTest, AnotherWindowClosingGivesTheKeysBackToWhereTheyWere)
         settings.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
         // Qt's own pick while the window waits: the field (a widget the user never chose).
-        field->setFocus(Qt::OtherFocusReason);
         if (gone)
             other->hide();
         settings.close();
@@ -118,4 +119,28 @@ TEST_F(KeyboardHomeTest, AnotherWindowClosingGivesTheKeysBackToWhereTheyWere)
     }
 }
 
+// A panel or alert closes: opened by a control (the rail's Save, the logo's button), the keys go
+// back to it, whatever Qt's activation picks; opened while the batch or no control had them
+// (Open… from the menu), they go home, to the batch the panel may have filled.
+TEST_F(KeyboardHomeTest, APanelClosedGivesTheKeysBackToTheControlThatOpenedItElseHome)
+{
+    for (QWidget* holder : {static_cast<QWidget*>(other), batch, static_cast<QWidget*>(&window)}) {
+        SCOPED_TRACE(holder == other ? "a control" : holder == batch ? "the batch" : "no control");
+        holder->setFocus(Qt::TabFocusReason);
+        QDialog panel;
+        panel.setModal(true);
+        // A panel's field takes the keys as it opens.
+        auto* entry = new QLineEdit(&panel);
+        entry->setFocus(Qt::OtherFocusReason);
+        panel.show();
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        panel.close();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::focusWidget(), holder == other ? holder : batch);
+    }
 }
+
+}
+

@@ -3,6 +3,7 @@
 #include "BrevixUI/PresetEditor/PresetText.h"
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
+#include "BrevixUI/Look/KeyboardReturn.h"
 #include "BrevixCore/Presets/PresetFile.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/WaitFor.h"
@@ -296,6 +297,21 @@ TEST_F(PresetEditorWindowTest, ImportReplacesNameAndSettingsAndKeepsWhatTheWindo
     window->save();
     ASSERT_EQ(saves.size(), 1);
     EXPECT_FALSE(saves[0].asNew);
+}
+
+// Import is switched off while its file is read: the keys that pressed it move on meanwhile, and
+// come back to it once the file has been read, not to whatever follows it.
+TEST_F(PresetEditorWindowTest, TheKeysThatImportedComeBackToImportOnceTheFileIsRead)
+{
+    KeyboardReturn::install();
+    open();
+    ASSERT_FALSE(PresetFile::write(CustomPreset{"FILEID", "Web set", clientSettings(), "9.9"}, path("web.brevixpreset")));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QAbstractButton* import = window->findChild<PresetEditorFooter*>()->importButton();
+    import->setFocus(Qt::TabFocusReason);
+    importAndWait(path("web.brevixpreset"));
+    EXPECT_TRUE(import->hasFocus());
 }
 
 TEST_F(PresetEditorWindowTest, ABadOrVanishedFileIsNamedInTheProblemLineAndTheEditsStay)

@@ -1,3 +1,4 @@
+#include "BrevixUI/Look/KeyboardReturn.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
@@ -9,6 +10,7 @@
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -151,6 +153,28 @@ TEST(FilesPane, SameFolderWithoutAPathThenChoosingAndCancelling)
     opened.store.setString("saveLocationMode", "fixed");
     settle();
     EXPECT_EQ(folderButtonText(window), "Change…");
+}
+
+// The row is made again with "Change…" once a folder is chosen: the keys that pressed "Choose…"
+// go on to it, not to the next stop after the row.
+TEST(FilesPane, TheKeysThatChoseAFolderGoOnToChange)
+{
+    KeyboardReturn::install();
+    QTemporaryDir home;
+    Opened opened(SettingsPane::files, [](DefaultsStore& store) { store.setString("saveLocationMode", "fixed"); });
+    SettingsWindow& window = *opened.window;
+    window.setSaveFolderChooser([&] { return std::optional<QString>(home.path()); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* choose = window.findChild<QAbstractButton*>("settings.files.chooseFolder");
+    choose->setFocus(Qt::TabFocusReason);
+    choose->click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* change = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            return change && change->objectName() == "settings.files.chooseFolder" && change->text() == "Change…";
+        },
+        2000));
 }
 
 TEST(FilesPane, AFolderThatCannotBeBookmarkedDropsTheOldBookmark)

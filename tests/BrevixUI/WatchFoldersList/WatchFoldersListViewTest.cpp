@@ -6,6 +6,7 @@
 
 #include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "BrevixUI/Look/KeyboardReturn.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatchFoldersList/RowParts.h"
 #include "BrevixUI/WatchFoldersList/WatchFolderNotice.h"
@@ -135,6 +136,57 @@ TEST_F(WatchFoldersListViewTest, TheContextMenuShowsTheFolderAndStopsWatchingAft
     EXPECT_EQ(panels.confirmations, QStringList{QStringLiteral("In")});
     EXPECT_TRUE(view->emptyLine()->isVisible());
     EXPECT_TRUE(store.decode().isEmpty());
+}
+
+// The keys that pressed a button of the list go to what its flow leaves in their place: the new
+// folder's row after "Add a folder…", the folder's row once "Choose again…" found it, the row that
+// moved up (else "Add a folder…") after "Stop Watching"; a cancelled panel leaves them on the
+// button, and a button pressed without them (clicked) takes nothing.
+TEST_F(WatchFoldersListViewTest, TheKeysThatStartedAFlowGoToWhatItLeavesInTheirPlace)
+{
+    KeyboardReturn::install();
+    const WatchFolder kept = folder(QStringLiteral("Kept"), QStringLiteral("KeptOut"));
+    const WatchFolder second = folder(QStringLiteral("Second"), QStringLiteral("SecondOut"));
+    WatchFolder gone = folder(QStringLiteral("Gone"), QStringLiteral("GoneOut"));
+    store.save({kept, second, gone});
+    QDir(gone.folder).removeRecursively();
+    auto view = make();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto press = [&](QAbstractButton* button, bool withTheKeys) {
+        (withTheKeys ? static_cast<QWidget*>(button) : view.get())->setFocus(Qt::TabFocusReason);
+        button->click();
+    };
+    const auto keysOn = [](QWidget* widget) { return QTest::qWaitFor([&] { return widget->hasFocus(); }, 2000); };
+
+    press(view->addButton(), true); // cancelled
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels.asked.size() == 1; }, 2000));
+    EXPECT_TRUE(view->addButton()->hasFocus());
+
+    panels.answers = {WatchFolderPanels::Choice{makeFolder(QStringLiteral("Place")), true}};
+    press(view->addButton(), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 4; }, 2000));
+    EXPECT_TRUE(keysOn(view->rows().last()->enabledSwitch())) << "the new folder's row";
+
+    panels.answers = {WatchFolderPanels::Choice{makeFolder(QStringLiteral("Place2")), true}};
+    press(view->addButton(), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 5; }, 2000));
+    EXPECT_TRUE(view->hasFocus()) << "a click on the button gives the new row nothing";
+
+    panels.answers = {WatchFolderPanels::Choice{makeFolder(QStringLiteral("Found"))}};
+    ASSERT_EQ(view->chooseAgainButtons().size(), 1);
+    press(view->chooseAgainButtons().first(), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->chooseAgainButtons().isEmpty(); }, 2000));
+    EXPECT_TRUE(keysOn(view->row(gone.id)->enabledSwitch())) << "the row of the folder found again";
+
+    panels.confirms = true;
+    press(view->row(kept.id)->removeButton(), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->row(kept.id); }, 2000));
+    EXPECT_TRUE(keysOn(view->row(second.id)->removeButton())) << "the row that moved up";
+    while (view->rows().size() > 1)
+        view->state().stopWatching(view->rows().first()->folder().id);
+    press(view->rows().first()->removeButton(), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().isEmpty(); }, 2000));
+    EXPECT_TRUE(keysOn(view->addButton())) << "no row left";
 }
 
 TEST(WatchFolderPanelsTest, TheFolderPanelsCarryTheirWordsAndThePlaceOneItsBox)

@@ -5,6 +5,7 @@
 
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/Look/KeyboardReturn.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatermarkEditor/ImageSection.h"
@@ -15,7 +16,10 @@
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <sys/stat.h>
 
@@ -149,6 +153,25 @@ TEST_F(ImageSectionTest, AFileThatIsNotWhatItsNameSaysIsRefusedWithTheProblemLin
         section.shadowSwitch()->click();
         EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
     }
+}
+
+// "Change…" takes the place of "Choose a picture…" once the picture is read: the keys that chose
+// it go on to "Change…", not to the next stop of the panel (the turn buttons further down).
+TEST_F(ImageSectionTest, TheKeysThatChoseAPictureGoOnToChange)
+{
+    KeyboardReturn::install();
+    open(logoMark());
+    QWidget panel;
+    auto* column = new QVBoxLayout(&panel);
+    auto* section = new ImageSection(*model, &panel);
+    column->addWidget(section);
+    column->addWidget(new QPushButton(QStringLiteral("Turn left"), &panel));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    section->chooseButton()->setFocus(Qt::TabFocusReason);
+    choose(*section, write(QStringLiteral("logo.png"), PictureFixtures::png(PictureFixtures::quadrants(40, 20))));
+    ASSERT_TRUE(section->plan().hasImage);
+    EXPECT_TRUE(section->changeButton()->hasFocus());
 }
 
 TEST_F(ImageSectionTest, ACancelledPanelChangesNothing)
