@@ -33,8 +33,8 @@ QueueListTotals totals(const BatchSnapshot& snapshot)
     }
     const std::optional<int> percent = snapshot.savedPercent();
     // Results larger than their originals together: the growth, never a count that hides it.
-    if (const std::optional<int> grown = percentGrown(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()))
-        return {grownText(*grown), in + QStringLiteral(" → ") + out};
+    if (grewInTotal(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()))
+        return {growthText(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()), in + QStringLiteral(" → ") + out};
     if (!percent) {
         const qsizetype count = snapshot.items.size();
         return {QString::number(count) + (count == 1 ? QStringLiteral(" image") : QStringLiteral(" images")), QString()};

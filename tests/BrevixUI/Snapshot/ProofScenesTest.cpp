@@ -161,7 +161,8 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           "hover-label-light"}},
         {SceneGroup::helpHistoryAbout,
          {"guide-dark", "guide-light", "whatsnew-dark", "whatsnew-light", "history-dark", "history-empty-dark",
-          "about-dark", "about-light", "about-sheet-dark", "about-sheet-light", "preset-dark", "preset-light",
+          "history-grew-dark", "about-dark", "about-light", "about-sheet-dark", "about-sheet-light", "preset-dark",
+          "preset-light",
           "preset-replace-dark", "preset-outputs-dark", "preset-full-dark",
           // the features window's catalogue tabs
           "tab-whatsnew-first-dark", "tab-whatsnew-later-dark", "tab-features-dark", "tab-features-search-dark",
