@@ -20,6 +20,23 @@ QList<std::pair<SortKey, QString>> columns()
             {SortKey::status, QStringLiteral("Status")}};
 }
 
+QueueColumns::FigureColumn sortedFigure(SortKey key)
+{
+    switch (key) {
+    case SortKey::original:
+        return QueueColumns::FigureColumn::original;
+    case SortKey::compressed:
+        return QueueColumns::FigureColumn::compressed;
+    case SortKey::saved:
+        return QueueColumns::FigureColumn::saved;
+    case SortKey::added:
+    case SortKey::name:
+    case SortKey::status:
+        break;
+    }
+    return QueueColumns::FigureColumn::none;
+}
+
 QueueListTotals totals(const BatchSnapshot& snapshot)
 {
     const QString in = Bytes::shortText(snapshot.totalOriginalBytes());

@@ -196,6 +196,7 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           "text-125-grid-five-light", "text-150-grid-five-light", "text-175-grid-five-light", "text-200-grid-five-light",
           "crop-window-dark", "text-200-crop-window-dark", "text-200-crop-window-light",
           "list-selected-dark", "text-200-list-selected-dark", "text-200-list-selected-light",
+          "text-200-list-sorted-light",
           "text-200-grid-selected-dark", "text-200-grid-picking-dark", "text-200-grid-picking-light", "set-list-dark", "set-grid-light", "find-typing-dark", "empty-light", "empty-dark",
           "text-200-empty-short-light", "text-200-empty-short-dark", "notice-light",
           "notice-dark", "bottom-slot-dark", "bottom-slot-light",
