@@ -24,6 +24,19 @@ std::optional<QString> valueOf(const QStringList& arguments, const QString& word
     return arguments.at(at + 1);
 }
 
+// A folder's value that is an option word instead: the user left the folder out.
+bool isOptionWord(const QString& value)
+{
+    return value.startsWith(QLatin1String("--"));
+}
+
+QString missingFolder(const QString& option, const QString& word)
+{
+    return QStringLiteral("tessary: option %1 needs a folder, not the option \u201C%2\u201D (for a folder of that "
+                          "name, write ./%2)")
+        .arg(option, NativeNames::printable(word));
+}
+
 }
 
 EntryMode EntryMode::ofProgram(int argc, char** argv)
@@ -47,16 +60,21 @@ EntryMode EntryMode::decide(const QStringList& arguments, const QProcessEnvironm
         mode.kind = kind;
         return mode;
     };
-    if (const auto folder = valueOf(arguments, QStringLiteral("--snapshot"))) {
-        mode.folder = *folder;
-        return as(Kind::snapshot);
-    }
+    const auto folderMode = [&](const QString& option, const QString& folder, Kind kind) {
+        if (isOptionWord(folder)) {
+            mode.checksToolkit = false;
+            mode.problem = missingFolder(option, folder);
+            return as(Kind::refused);
+        }
+        mode.folder = folder;
+        return as(kind);
+    };
+    if (const auto folder = valueOf(arguments, QStringLiteral("--snapshot")))
+        return folderMode(QStringLiteral("--snapshot"), *folder, Kind::snapshot);
     if (arguments.contains(QStringLiteral("--dump-menu")))
         return as(Kind::menuDump);
-    if (const auto folder = valueOf(arguments, QStringLiteral("--selftest"))) {
-        mode.folder = *folder;
-        return as(Kind::selfTest);
-    }
+    if (const auto folder = valueOf(arguments, QStringLiteral("--selftest")))
+        return folderMode(QStringLiteral("--selftest"), *folder, Kind::selfTest);
     if (arguments.contains(QStringLiteral("--spec-diff"))) {
         mode.facts = valueOf(arguments, QStringLiteral("--spec-facts"));
         return as(Kind::specDiff);
@@ -72,9 +90,15 @@ EntryMode EntryMode::decide(const QStringList& arguments, const QProcessEnvironm
     return as(Kind::application);
 }
 
+QString EntryMode::refusalText() const
+{
+    return problem + QStringLiteral("\nTry 'tessary --help' for more information.\n");
+}
+
 bool EntryMode::restartsForHugePages() const
 {
     switch (kind) {
+    case Kind::refused:
     case Kind::compress:
     case Kind::menuDump:
     case Kind::bundleReport:

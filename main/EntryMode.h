@@ -14,6 +14,10 @@
 //   XCTestBundlePath in the environment  a bare host for unit tests
 //   otherwise                            the application (which reads "--open" itself)
 // Whenever "--snapshot" or "--spec-diff" appears, valued or not, the toolkit gate is asked first.
+// A mode that takes a folder refuses a value that begins with "--": that is another option the
+// user meant (`--snapshot --dump-menu`), not a folder to fill, so the command line is refused
+// with a line saying the folder is missing (status 2, before the gate). A folder whose name
+// begins so is written "./--name". As the last argument such a mode is passed over as before.
 #pragma once
 
 #include <QProcessEnvironment>
@@ -24,7 +28,7 @@
 
 struct EntryMode
 {
-    enum class Kind { compress, snapshot, menuDump, selfTest, specDiff, bundleReport, usage, version, testHost, application };
+    enum class Kind { compress, snapshot, menuDump, selfTest, specDiff, bundleReport, usage, version, testHost, application, refused };
 
     Kind kind = Kind::application;
     // The proof modes ask the toolkit gate before anything else runs.
@@ -33,6 +37,8 @@ struct EntryMode
     QString folder;
     // The facts filter of "--spec-diff".
     std::optional<QString> facts;
+    // Of a refused command line: the line that says what is missing.
+    QString problem;
 
     bool operator==(const EntryMode&) const = default;
 
@@ -40,6 +46,11 @@ struct EntryMode
     static EntryMode decide(const QStringList& arguments, const QProcessEnvironment& environment);
     // The mode of this process: main()'s arguments, decoded as file names are, and its environment.
     static EntryMode ofProgram(int argc, char** argv);
+
+    // What a refused command line prints on standard error, its problem and a pointer to the
+    // usage text, and the status it ends with.
+    QString refusalText() const;
+    static constexpr int refusalStatus = 2;
 
     // Whether this process starts afresh with the big buffers on huge pages (PictureMemory.h): the
     // window and the modes that run its engine. Not the command line: the advice reaches only the

@@ -58,6 +58,7 @@ int WindowModes::run(const EntryMode& mode, int argc, char** argv)
         return BundleReport::main(argc, argv);
     case Kind::testHost:
         return TestHost::run(argc, argv);
+    case Kind::refused:
     case Kind::compress:
     case Kind::usage:
     case Kind::version:

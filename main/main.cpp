@@ -61,11 +61,16 @@ int main(int argc, char** argv)
         PictureMemory::settleAfterRestart();
     // Qt's notes for developers (the runtime folder, fonts, the bus) stay off the user's terminal.
     LibraryMessages::installForQt();
+    using Kind = EntryMode::Kind;
+    // A command line that cannot be run is said as such whatever this build is.
+    if (mode.kind == Kind::refused) {
+        QTextStream(stderr) << mode.refusalText();
+        return EntryMode::refusalStatus;
+    }
     if (mode.checksToolkit) {
         if (const auto message = LinkedSDK::refusal(LinkedSDK::ofThisProcess()))
             return refuse(*message);
     }
-    using Kind = EntryMode::Kind;
     switch (mode.kind) {
     case Kind::compress:
         return CompressCommand::main(argc, argv);

@@ -32,3 +32,28 @@ inline QString grownText(int percent)
 {
     return QLatin1Char('+') + QString::number(percent) + QLatin1Char('%');
 }
+
+// Whether results together came out larger than their originals: a total's words then tell the
+// growth ("Larger in total", "13 MB larger") and never a saving. One rule for every total shown
+// (the main window's summary, the History window's header), so that a batch's total reads the
+// same wherever it is summed: equal sizes and a mix that shrank on the whole are not growth.
+inline bool grewInTotal(qint64 original, qint64 result)
+{
+    return percentGrown(original, result).has_value();
+}
+
+// The figure of a total that grew: "+138%", or "0%" for a growth under one per cent, which no
+// sign would tell truly. Empty when the total did not grow.
+inline QString growthText(qint64 original, qint64 result)
+{
+    const std::optional<int> grown = percentGrown(original, result);
+    if (!grown)
+        return QString();
+    return *grown >= 1 ? grownText(*grown) : QStringLiteral("0%");
+}
+
+// The words that head a total: "Larger in total" for a total that grew, else "Total saved".
+inline QString totalHeading(bool grew)
+{
+    return grew ? QStringLiteral("Larger in total") : QStringLiteral("Total saved");
+}

@@ -54,6 +54,12 @@ QRegion ContactSheetView::pictureArea() const
     return area & rect();
 }
 
+double ContactSheetView::footTileRight() const
+{
+    const ContactSheet::SheetGeometry g = geometry();
+    return g.count > 0 ? g.tileWidth : 0;
+}
+
 QList<QRectF> ContactSheetView::chipRects() const
 {
     QList<QRectF> rects;

@@ -49,6 +49,10 @@ class ContactSheetView : public QWidget, public PaintedTiles {
     Q_PROPERTY(double leastClearRoom READ leastClearRoom)
     // Read by the photo stage: where pictures are (the tiles in view), for the block's scrim.
     Q_PROPERTY(QRegion pictureArea READ pictureArea)
+    // Read by the photo stage: where the first tile along the foot ends, one tile's width from the
+    // sheet's leading edge (in the strip too, whatever its scroll, so that scrolling never reflows
+    // the block); the block's words wrap inside it. 0 without pictures.
+    Q_PROPERTY(double footTileRight READ footTileRight)
 
 public:
     struct Actions
@@ -84,6 +88,7 @@ public:
     double chipRoom() const { return m_chipRoom; }
     double leastClearRoom() const;
     QRegion pictureArea() const;
+    double footTileRight() const;
     // The chip stacks of the tiles in view, in the sheet's coordinates, as they are drawn.
     QList<QRectF> chipRects() const;
     // The line shown across the top, inset like the list's rows, while the search or the filter

@@ -133,25 +133,66 @@ QRectF united(const QList<Run>& runs)
     return all;
 }
 
-Eyebrow eyebrow(const Inputs& in, double left, double top, Measure& measure)
+// Where the words wrap and where a line too long for that is cut, within the block's width less
+// its padding; the cut never comes before the wrap.
+struct Edges
+{
+    double wrap = 0;
+    double reach = 0;
+};
+
+Edges edgesOf(const Inputs& in, double left, double width)
+{
+    const double full = left + width;
+    const double reach = std::min(full, in.words.reach.value_or(full));
+    const double wrap = std::min(reach, in.words.wrap.value_or(reach));
+    return {wrap, reach};
+}
+
+// The eyebrow wraps at `edges.wrap`: words too long for it break after a " · " (the dot standing
+// in for the break), each line as long as fits; the queued eyebrow's dot and its words go under
+// the count. A line still too long runs on to `edges.reach` and ends in an ellipsis there.
+Eyebrow eyebrow(const Inputs& in, double left, double top, const Edges& edges, Measure& measure)
 {
     const Font font = scaled(11, FontWeight::semibold, false, eyebrowTracking);
     const Metrics m = measure.metrics(font);
+    const double right = edges.wrap;
+    const double room = std::max(0.0, right - left);
+    const double reach = std::max(0.0, edges.reach - left);
     Eyebrow row;
     const std::optional<EyebrowHalves> halves = queuedEyebrowHalves(in.mode, in.showsDiagnosis);
     const double rowHeight = halves ? std::max(m.height(), 8.0) : m.height();
-    const double baselineY = top + (rowHeight - m.height()) / 2 + m.ascent;
+    const auto baselineOf = [&](int line) { return top + line * rowHeight + (rowHeight - m.height()) / 2 + m.ascent; };
+    int lines = 1;
     if (halves) {
-        row.runs.append(place(halves->before.toUpper(), font, Ink::eyebrow(), left, baselineY, measure));
-        const double dotLeft = row.runs.last().box.right() + 4;
-        row.dot = QRectF(dotLeft, top + (rowHeight - 8) / 2, 8, 8);
-        row.runs.append(place(halves->after.toUpper(), font, Ink::eyebrow(), dotLeft + 8 + 4, baselineY,
-                              measure));
+        row.runs.append(fitted(place(halves->before.toUpper(), font, Ink::eyebrow(), left, baselineOf(0), measure), reach,
+                               measure));
+        double dotLeft = row.runs.last().box.right() + 4;
+        const QString after = halves->after.toUpper();
+        if (dotLeft + 8 + 4 + measure.advance(after, font) > right) {
+            dotLeft = left;
+            lines = 2;
+        }
+        const double lineTop = top + (lines - 1) * rowHeight;
+        row.dot = QRectF(dotLeft, lineTop + (rowHeight - 8) / 2, 8, 8);
+        row.runs.append(fitted(place(after, font, Ink::eyebrow(), dotLeft + 8 + 4, baselineOf(lines - 1), measure),
+                               std::max(0.0, edges.reach - dotLeft - 8 - 4), measure));
     } else {
-        row.runs.append(place(eyebrowText(in.mode, in.showsDiagnosis).toUpper(), font, Ink::eyebrow(), left,
-                              baselineY, measure));
+        const QString separator = QStringLiteral(" \u00b7 ");
+        const QStringList parts = eyebrowText(in.mode, in.showsDiagnosis).toUpper().split(separator);
+        QStringList kept{parts.first()};
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            const QString longer = kept.last() + separator + parts[i];
+            if (measure.advance(longer, font) <= room)
+                kept.last() = longer;
+            else
+                kept.append(parts[i]);
+        }
+        lines = int(kept.size());
+        for (int line = 0; line < lines; ++line)
+            row.runs.append(fitted(place(kept[line], font, Ink::eyebrow(), left, baselineOf(line), measure), reach, measure));
     }
-    row.frame = QRectF(left, top, united(row.runs).right() - left, rowHeight);
+    row.frame = QRectF(left, top, united(row.runs).right() - left, lines * rowHeight);
     return row;
 }
 
@@ -329,6 +370,38 @@ NumberArea numberArea(const Inputs& in, double left, double top, Measure& measur
     return area;
 }
 
+// `text` in lines of at most `room`, each as long as fits: figures ("11.47 MB → 3.20 MB") break
+// after an arrow, which ends its line; words between them, a number kept with its unit, so that
+// no figure is ever split. A part too long alone is a line of its own.
+QStringList brokenLines(const QString& text, double room, const Font& font, Measure& measure)
+{
+    const QString arrow = QStringLiteral(" \u2192 ");
+    const bool figures = text.contains(arrow);
+    QStringList parts;
+    if (figures) {
+        parts = text.trimmed().split(arrow);
+    } else {
+        for (const QString& word : text.trimmed().split(QLatin1Char(' ')))
+            if (!parts.isEmpty() && !parts.last().isEmpty() && parts.last().back().isDigit())
+                parts.last() += QLatin1Char(' ') + word;
+            else
+                parts.append(word);
+    }
+    const QString joint = figures ? arrow : QStringLiteral(" ");
+    QStringList lines{parts.first()};
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString longer = lines.last() + joint + parts[i];
+        if (measure.advance(longer, font) <= room) {
+            lines.last() = longer;
+        } else {
+            if (figures)
+                lines.last() += joint.chopped(1);
+            lines.append(parts[i]);
+        }
+    }
+    return lines;
+}
+
 Explanation explanation(const LinePieces& pieces, const Inputs& in, double left, double top, double width,
                         Measure& measure)
 {
@@ -344,25 +417,38 @@ Explanation explanation(const LinePieces& pieces, const Inputs& in, double left,
     }
     Explanation line;
     line.runs = baselineRow(texts, inks, {}, left, top, measure, &bottom);
-    const double right = std::min(left + width, in.lineRight.value_or(left + width));
+    const Edges edges = edgesOf(in, left, width);
+    const double right = edges.wrap;
     const double room = std::max(0.0, right - left);
-    // Too long for one line: the second piece takes a line of its own, its separator standing in
-    // for the break; what still does not fit ends in an ellipsis. While working the line stays
-    // one line (the file's name is cut first).
-    if (line.runs.size() == 2 && line.runs[1].box.right() > right && std::holds_alternative<Working>(in.mode)) {
-        if (line.runs[0].box.right() >= right)
-            line.runs.removeLast();
-        else
-            line.runs[1] = fitted(line.runs[1], right - line.runs[1].box.left(), measure);
-    } else if (line.runs.size() == 2 && line.runs[1].box.right() > right) {
+    const double reach = std::max(0.0, edges.reach - left);
+    // While working the line stays one line: the file's name is cut first, at the wrap.
+    if (std::holds_alternative<Working>(in.mode)) {
+        if (line.runs.size() == 2 && line.runs[1].box.right() > right) {
+            if (line.runs[0].box.right() >= right)
+                line.runs.removeLast();
+            else
+                line.runs[1] = fitted(line.runs[1], right - line.runs[1].box.left(), measure);
+        }
+        line.runs[0] = fitted(line.runs[0], reach, measure);
+    } else if (united(line.runs).right() > right) {
+        // Too long for the wrap: the second piece takes a line of its own, its separator standing
+        // in for the break, and a piece still too long breaks further (brokenLines). A line with
+        // no break left runs on to the reach and ends in an ellipsis there.
         QString rest = pieces.second;
-        if (rest.startsWith(QStringLiteral("· ")))
+        if (rest.startsWith(QStringLiteral("\u00b7 ")))
             rest = rest.mid(2);
-        line.runs.removeLast();
-        line.runs.append(baselineRow({{rest, font}}, {Ink::dim()}, {}, left, bottom, measure, &bottom).constFirst());
-        line.runs[1] = fitted(line.runs[1], room, measure);
+        QList<std::pair<QString, QColor>> lines;
+        for (const QString& text : brokenLines(pieces.first, room, font, measure))
+            lines.append({text, Ink::body()});
+        if (!rest.isEmpty())
+            for (const QString& text : brokenLines(rest, room, font, measure))
+                lines.append({text, Ink::dim()});
+        line.runs.clear();
+        bottom = top;
+        for (const auto& [text, ink] : lines)
+            line.runs.append(fitted(baselineRow({{text, font}}, {ink}, {}, left, bottom, measure, &bottom).constFirst(),
+                                    reach, measure));
     }
-    line.runs[0] = fitted(line.runs[0], room, measure);
     line.frame = QRectF(left, top, united(line.runs).right() - left, bottom - top);
     return line;
 }
@@ -427,7 +513,7 @@ Plan plan(const Inputs& in, const Plan* earlier)
     const double width = std::max(0.0, in.width - p.padding.left - p.padding.right);
     double y = p.padding.top;
     if (!std::holds_alternative<Picture>(in.mode)) {
-        p.eyebrow = eyebrow(in, left, y, measure);
+        p.eyebrow = eyebrow(in, left, y, edgesOf(in, left, width), measure);
         y = p.eyebrow->frame.bottom() + (in.compact ? 2 : 8);
     }
     p.number = numberArea(in, left, y, measure);

@@ -88,7 +88,8 @@ struct Pill
 
 struct Eyebrow
 {
-    QList<Run> runs;        // one text, or the two halves around the dot
+    QList<Run> runs;        // one text per line, or the two halves around the dot (the dot and
+                            // the second half under the first where they do not fit beside it)
     std::optional<QRectF> dot; // the diagnosis dot (verdict win), 8 across
     QRectF frame;
 
@@ -158,6 +159,19 @@ struct AccessibleElement
     bool operator==(const AccessibleElement&) const = default;
 };
 
+// Where the block's words keep left of, in block coordinates; none: its width less its padding.
+struct WordsEdge
+{
+    // Where they wrap: over the grid, the edge of the tile under them, so that they stay over one
+    // picture rather than run across the gap onto the next.
+    std::optional<double> wrap;
+    // How far a line that wrapping cannot make short enough still runs before it is cut: the
+    // pictures' end along the foot, so that no word lies over the bare mat.
+    std::optional<double> reach;
+
+    bool operator==(const WordsEdge&) const = default;
+};
+
 struct Inputs
 {
     Mode mode;
@@ -166,10 +180,9 @@ struct Inputs
     double textScalePercent = 100;
     QColor onMedia;   // the theme's "onMedia" for the scheme in use
     double width = 480;
-    // Where the line under the number keeps left of (block coordinates): the pictures' edge under
-    // it, so its words stay over the pictures and their scrim. None: the block's width less its
-    // padding.
-    std::optional<double> lineRight;
+    // Where the eyebrow and the line under the number keep left of. The big number, a figure,
+    // stays whole.
+    WordsEdge words;
 
     bool operator==(const Inputs&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "BrevixUI/Hero/HeroBlockTexts.h"
 
+#include "BrevixCore/Batch/SavedPercent.h"
 #include "BrevixUI/QueueRow/SingleLine.h"
 #include "DesignKit/MainThread.h"
 
@@ -64,8 +65,7 @@ QString eyebrowText(const Mode& mode, bool showsDiagnosis)
     return std::visit(
         Visitor{
             [](const Saved& m) {
-                QString text = (m.grew ? "Larger in total · " : "Total saved · ") + count(m.count) + " "
-                             + imagesWord(m.count);
+                QString text = totalHeading(m.grew) + dot + count(m.count) + " " + imagesWord(m.count);
                 if (m.changedSince >= 1)
                     text += dot + count(m.changedSince) + QStringLiteral(" changed since saved");
                 return text;

@@ -122,11 +122,11 @@ void HeroBlockView::setScrimArea(const std::optional<QRegion>& area)
     update();
 }
 
-void HeroBlockView::setLineRight(std::optional<double> right)
+void HeroBlockView::setWordsEdge(const HeroBlock::WordsEdge& edge)
 {
-    if (right == m_lineRight)
+    if (edge == m_wordsEdge)
         return;
-    m_lineRight = right;
+    m_wordsEdge = edge;
     changed(true);
 }
 
@@ -212,7 +212,7 @@ double HeroBlockView::textScalePercent() const
 HeroBlock::Inputs HeroBlockView::inputs(double width) const
 {
     return {m_mode, m_showsDiagnosis, m_compact, textScalePercent(),
-            DesignEnvironment::values(this).colors()(QStringLiteral("onMedia")), width, m_lineRight};
+            DesignEnvironment::values(this).colors()(QStringLiteral("onMedia")), width, m_wordsEdge};
 }
 
 void HeroBlockView::letPlanGo() const
@@ -237,7 +237,7 @@ const HeroBlock::Plan& HeroBlockView::plan() const
     const double width = this->width();
     const QColor onMedia = DesignEnvironment::values(this).colors()(QStringLiteral("onMedia"));
     if (!m_plan || m_planInputs.width != width || m_planInputs.onMedia != onMedia
-        || m_planInputs.textScalePercent != textScalePercent() || m_planInputs.lineRight != m_lineRight) {
+        || m_planInputs.textScalePercent != textScalePercent() || !(m_planInputs.words == m_wordsEdge)) {
         HeroBlock::Inputs now = inputs(width);
         now.onMedia = onMedia;
         // The plan let go, or the one that no longer fits, lends the new one the texts it measured.

@@ -38,9 +38,8 @@ public:
     // what lies behind the block's own words), never the bare mat beside them. None: all of it.
     void setScrimArea(const std::optional<QRegion>& area);
     const std::optional<QRegion>& scrimArea() const { return m_scrimArea; }
-    // Where the pictures under the block's last line end (none: they span it): the line keeps its
-    // words left of it.
-    void setLineRight(std::optional<double> right);
+    // Where the block's words wrap and how far a line too long for that runs (HeroBlock::WordsEdge).
+    void setWordsEdge(const HeroBlock::WordsEdge& edge);
     // What the scrim covers now, in the block's coordinates.
     QRegion scrimCovers() const;
     // The block's height at `width` in its full form, whatever form it has now.
@@ -115,7 +114,7 @@ private:
     bool m_showsDiagnosis = true;
     bool m_compact = false;
     std::optional<QRegion> m_scrimArea;
-    std::optional<double> m_lineRight;
+    HeroBlock::WordsEdge m_wordsEdge;
     mutable std::optional<std::pair<HeroBlock::Inputs, int>> m_fullHeight;
     DefaultsStore* m_store = nullptr;
     // Read from the store once for each change of the preference or the override: the plan's

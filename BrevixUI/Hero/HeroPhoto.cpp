@@ -248,19 +248,23 @@ bool HeroPhoto::compactForRoom() const
     return needed > 0 && height() - m_block->fullHeightForWidth(width()) - footGap < needed;
 }
 
-std::optional<double> HeroPhoto::picturesEndAlongTheLastLine() const
+HeroBlock::WordsEdge HeroPhoto::wordsEdge() const
 {
     // The block's foot is the stage's, so its last line lies just over its bottom padding however
     // tall it grows, and the pictures along there are the same whatever its height.
     if (!m_media || m_media->metaObject()->indexOfProperty("pictureArea") < 0)
-        return std::nullopt;
+        return {};
     const QRegion pictures = m_media->property("pictureArea").value<QRegion>().translated(m_media->pos());
     const int y = height() - int(HeroBlock::paddingFor(m_block->isCompact()).bottom) - 1;
-    std::optional<double> right;
+    HeroBlock::WordsEdge edge;
     for (const QRect& part : pictures)
         if (part.top() <= y && part.bottom() >= y)
-            right = std::max(right.value_or(0.0), double(part.right() + 1));
-    return right;
+            edge.reach = std::max(edge.reach.value_or(0.0), double(part.right() + 1));
+    // The words wrap inside the tile they start over, not across the gap onto the next picture.
+    edge.wrap = edge.reach;
+    if (const QVariant tile = m_media->property("footTileRight"); edge.reach && tile.isValid() && tile.toDouble() > 0)
+        edge.wrap = std::min(*edge.reach, m_media->x() + tile.toDouble());
+    return edge;
 }
 
 void HeroPhoto::shapeScrim()
@@ -276,7 +280,7 @@ void HeroPhoto::shapeScrim()
 void HeroPhoto::placeBlock(bool animated)
 {
     // The pictures' edge first: the full block's height, and so its form, follows from it.
-    m_block->setLineRight(picturesEndAlongTheLastLine());
+    m_block->setWordsEdge(wordsEdge());
     if (m_hasInputs)
         m_block->setCompact(m_inputs.compact || compactForRoom());
     const QRect target = blockTarget();

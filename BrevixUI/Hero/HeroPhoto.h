@@ -10,6 +10,7 @@
 // reach the pictures under it. It carries the design-contract tag "hero" with its spoken summary.
 // Main thread.
 
+#include "BrevixUI/Hero/HeroBlockPlan.h"
 #include "BrevixUI/Hero/HeroPhotoPlan.h"
 
 #include <QPointer>
@@ -54,7 +55,9 @@ public:
     double footRoom() const { return m_footRoom; }
     // Media with a "leastClearRoom" property (the grid: the room its rows' chips need above the
     // block) get the block's compact form while the full one would leave them less. Media with
-    // a "pictureArea" property (the grid's tiles) have the block's scrim laid over that area only.
+    // a "pictureArea" property (the grid's tiles) have the block's scrim laid over that area only;
+    // with a "footTileRight" property (the grid's), the block's words wrap inside the tile under
+    // them.
     bool blockIsCompact() const;
 
     QWidget* media() const { return m_media; }
@@ -81,8 +84,9 @@ private:
     void tellMediaTheFootRoom();
     bool compactForRoom() const;
     void shapeScrim();
-    // Where the pictures end along the block's last line, in the block's coordinates.
-    std::optional<double> picturesEndAlongTheLastLine() const;
+    // Where the block's words wrap (the tile under them) and how far a line that cannot wrap
+    // runs (the pictures' end along its last line), in the block's coordinates.
+    HeroBlock::WordsEdge wordsEdge() const;
     void applyOpacity(bool animated);
     void setBlockOpacity(double opacity);
     void retag();

@@ -26,14 +26,14 @@ QString savingText(int percent)
 
 QString savingText(qint64 original, qint64 result)
 {
-    if (const std::optional<int> grown = percentGrown(original, result); grown && *grown >= 1)
-        return grownText(*grown);
+    if (grewInTotal(original, result))
+        return growthText(original, result);
     return savingText(SessionHistory::savedPercent(original, result));
 }
 
 QString bytesText(qint64 original, qint64 result)
 {
-    if (original >= 0 && result > original)
+    if (grewInTotal(original, result))
         return Bytes::rounded(result - original) + QStringLiteral(" larger");
     return Bytes::rounded(SessionHistory::savedBytes(original, result));
 }
@@ -113,8 +113,11 @@ Plan plan(const QList<SessionHistory::Entry>& entries, const QDateTime& now, con
     if (plan.empty)
         return plan;
     const SessionHistory::Total total = SessionHistory::total(entries);
+    // The header's words follow its figure, as the main window's summary does: a history that
+    // grew in total is headed as larger, never as saved.
+    const bool grew = grewInTotal(total.originalBytes, total.resultBytes);
+    plan.header.heading = totalHeading(grew);
     plan.header.saving = savingText(total.originalBytes, total.resultBytes);
-    const bool grew = total.resultBytes > total.originalBytes;
     plan.header.line = bytesText(total.originalBytes, total.resultBytes) + (grew ? QString() : QStringLiteral(" saved"))
                        + QStringLiteral(" · ") + fileCount(total.files);
     for (const SessionHistory::Entry& entry : entries) {

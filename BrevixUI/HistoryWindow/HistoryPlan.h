@@ -14,8 +14,9 @@ namespace HistoryPlan {
 
 struct Header
 {
-    QString saving; // "−70%", or "+12%" when the files grew
-    QString line;   // "42 MB saved · 16 files", or "3 MB larger · 2 files"
+    QString heading; // "Total saved", or "Larger in total" when the files grew; drawn in upper case
+    QString saving;  // "−70%", or "+12%" when the files grew
+    QString line;    // "42 MB saved · 16 files", or "3 MB larger · 2 files"
 };
 
 struct Row
@@ -42,8 +43,8 @@ Plan plan(const QList<SessionHistory::Entry>& entries, const QDateTime& now, con
 // "−" (U+2212) and the per cent with "%" when 1 or more, else "0%".
 QString savingText(int percent);
 // What `original` bytes becoming `result` bytes saved, as the main window says it: the saving
-// (savingText), or for files that grew "+" and the per cent they grew by ("+158%"; "0%" under
-// one per cent either way).
+// (savingText), or for files that grew (grewInTotal) "+" and the per cent they grew by ("+158%";
+// "0%" under one per cent either way).
 QString savingText(qint64 original, qint64 result);
 // The bytes saved ("37 MB"), or for files that grew the bytes added and " larger" ("2 MB larger").
 QString bytesText(qint64 original, qint64 result);

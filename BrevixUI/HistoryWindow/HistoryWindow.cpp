@@ -170,7 +170,7 @@ double HistoryWindow::scale() const
 
 int HistoryWindow::headerHeight() const
 {
-    // Padding, "TOTAL SAVED", 4, the per cent, 4, the bytes line, padding.
+    // Padding, the heading ("TOTAL SAVED"), 4, the per cent, 4, the bytes line, padding.
     return int(std::lround(2 * edge + (14 + 4 + 34 + 4 + 18) * scale()));
 }
 
@@ -216,7 +216,7 @@ void HistoryWindow::paintEvent(QPaintEvent*)
     }
     double y = edge;
     painter.setPen(ink(this, "text3"));
-    drawLine(painter, scaledFont(11, s, Weight::semibold, false, 0.6), edge, y, 14 * s, QStringLiteral("TOTAL SAVED"));
+    drawLine(painter, scaledFont(11, s, Weight::semibold, false, 0.6), edge, y, 14 * s, m_plan.header.heading.toUpper());
     y += (14 + 4) * s;
     painter.setPen(ink(this, "text1"));
     drawLine(painter, scaledFont(28, s, Weight::semibold), edge, y, 34 * s, m_plan.header.saving);

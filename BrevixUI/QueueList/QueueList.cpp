@@ -182,6 +182,7 @@ void QueueList::refresh()
         const BatchItem& item = visible[i];
         QueueRowValues& values = rowValues[i];
         values.listFigures = widest;
+        values.sortedFigure = QueueListHeads::sortedFigure(m_model.queue().sortKey());
         const int id = item.id;
         QueueRowActions actions;
         actions.onToggle = [this, id] { toggle(id); };

@@ -141,7 +141,7 @@ QueueListHeadPlan QueueListHead::plan() const
                                  m_values.density, m_values.sortKey, m_values.sortReversed, bool(m_actions.onSort),
                                  double(width()), QueueColumns::statusWidth(m_store),
                                  QueueRows::columns(double(width()), m_values.density, TextScale::percent(m_store),
-                                                    m_values.listFigures),
+                                                    m_values.listFigures, QueueListHeads::sortedFigure(m_values.sortKey)),
                                  QueueColumns::arrowFrameWidth(TextScale::percent(m_store)), headingsHeight()},
                                 [&font](const QString& word) { return font.advance(word); });
 }

@@ -20,6 +20,23 @@ QList<std::pair<SortKey, QString>> columns()
             {SortKey::status, QStringLiteral("Status")}};
 }
 
+QueueColumns::FigureColumn sortedFigure(SortKey key)
+{
+    switch (key) {
+    case SortKey::original:
+        return QueueColumns::FigureColumn::original;
+    case SortKey::compressed:
+        return QueueColumns::FigureColumn::compressed;
+    case SortKey::saved:
+        return QueueColumns::FigureColumn::saved;
+    case SortKey::added:
+    case SortKey::name:
+    case SortKey::status:
+        break;
+    }
+    return QueueColumns::FigureColumn::none;
+}
+
 QueueListTotals totals(const BatchSnapshot& snapshot)
 {
     const QString in = Bytes::shortText(snapshot.totalOriginalBytes());
@@ -33,8 +50,8 @@ QueueListTotals totals(const BatchSnapshot& snapshot)
     }
     const std::optional<int> percent = snapshot.savedPercent();
     // Results larger than their originals together: the growth, never a count that hides it.
-    if (const std::optional<int> grown = percentGrown(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()))
-        return {grownText(*grown), in + QStringLiteral(" → ") + out};
+    if (grewInTotal(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()))
+        return {growthText(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()), in + QStringLiteral(" → ") + out};
     if (!percent) {
         const qsizetype count = snapshot.items.size();
         return {QString::number(count) + (count == 1 ? QStringLiteral(" image") : QStringLiteral(" images")), QString()};

@@ -88,5 +88,8 @@ QueueListTotals totals(const BatchSnapshot& snapshot);
 QueueListHeadPlan plan(const QueueListHeadInput& input, const std::function<double(const QString&)>& wordWidth);
 // "Name", "Original", ... for the five sortable columns, left to right.
 QList<std::pair<SortKey, QString>> columns();
+// The figure column a key sorts by (none for the name, the status and the order added): the head
+// and the rows fit their columns with it alike.
+QueueColumns::FigureColumn sortedFigure(SortKey key);
 
 }

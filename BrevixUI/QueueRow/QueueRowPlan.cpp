@@ -109,13 +109,13 @@ QueueRowFigures widestFigures(const QList<QueueRowValues>& rows)
 }
 
 QueueColumns::FigureColumns columns(double width, RowDensity density, double percent,
-                                    const std::optional<QueueRowFigures>& listFigures)
+                                    const std::optional<QueueRowFigures>& listFigures, QueueColumns::FigureColumn sorted)
 {
     std::optional<QueueColumns::FigureColumns> floors;
     if (listFigures)
         floors = QueueColumns::figureFloors(listFigures->original, listFigures->compressed, listFigures->saved, percent);
     return QueueColumns::fittedColumns(width, RowDensities::measures(density).thumbColumn, percent, floors,
-                                       listFigures ? std::optional<QString>(listFigures->name) : std::nullopt);
+                                       listFigures ? std::optional<QString>(listFigures->name) : std::nullopt, sorted);
 }
 
 }
@@ -127,7 +127,8 @@ QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
     const RowDensities::Measures measures = RowDensities::measures(v.density);
     const double statusWidth = QueueColumns::statusWidth(input.store);
     const QueueColumns::FigureColumns figures =
-        QueueRows::columns(std::max(0.0, input.width), v.density, TextScale::percent(input.store), v.listFigures);
+        QueueRows::columns(std::max(0.0, input.width), v.density, TextScale::percent(input.store), v.listFigures,
+                           v.sortedFigure);
     const bool severalOutputs = v.children.size() >= 2;
     const QueueRowFigures words = figuresOf(v);
 

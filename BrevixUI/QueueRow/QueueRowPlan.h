@@ -63,15 +63,19 @@ struct QueueRowValues
     // the name would be squeezed below its least, the figure columns give it room down to what
     // these need. None: the columns keep their headings' widths.
     std::optional<QueueRowFigures> listFigures;
+    // The figure column the list is sorted by: the others give the name room first.
+    QueueColumns::FigureColumn sortedFigure = QueueColumns::FigureColumn::none;
 };
 
 QueueRowFigures figuresOf(const QueueRowValues& values);
 namespace QueueRows {
 // Column by column, the widest of the rows' figures and names (measured in the cells' fonts at 100 %).
 QueueRowFigures widestFigures(const QList<QueueRowValues>& rows);
-// The figure columns of a row or of the head over it: fitted to `width` with the list's figures.
+// The figure columns of a row or of the head over it: fitted to `width` with the list's figures,
+// the column the list is sorted by giving room last.
 QueueColumns::FigureColumns columns(double width, RowDensity density, double percent,
-                                    const std::optional<QueueRowFigures>& listFigures);
+                                    const std::optional<QueueRowFigures>& listFigures,
+                                    QueueColumns::FigureColumn sorted = QueueColumns::FigureColumn::none);
 }
 
 // One line of text at the trailing (or leading) edge of its box.

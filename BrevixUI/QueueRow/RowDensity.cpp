@@ -127,25 +127,34 @@ FigureColumns figureFloors(const QString& original, const QString& compressed, c
 }
 
 FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors,
-                            const std::optional<QString>& widestName)
+                            const std::optional<QString>& widestName, FigureColumn sorted)
 {
     FigureColumns columns = figureColumns(percent);
     if (!floors)
         return columns;
     const double name = width - tickBox - thumbColumn - columns.total() - statusWidth(percent);
-    const double wanted = nameLeast(percent, widestName) - name;
+    double wanted = nameLeast(percent, widestName) - name;
     if (wanted <= 0)
         return columns;
     double* const widths[] = {&columns.original, &columns.compressed, &columns.saved};
     const double least[] = {floors->original, floors->compressed, floors->saved};
-    double spare = 0;
-    for (int i = 0; i < 3; ++i)
-        spare += std::max(0.0, *widths[i] - least[i]);
-    if (spare <= 0)
-        return columns;
-    const double given = std::min(wanted, spare);
-    for (int i = 0; i < 3; ++i)
-        *widths[i] -= given * std::max(0.0, *widths[i] - least[i]) / spare;
+    const FigureColumn kinds[] = {FigureColumn::original, FigureColumn::compressed, FigureColumn::saved};
+    // Those the list is not sorted by first, then the sorted one with what is still wanted.
+    for (const bool sortedOne : {false, true}) {
+        double spare = 0;
+        for (int i = 0; i < 3; ++i)
+            if ((kinds[i] == sorted) == sortedOne)
+                spare += std::max(0.0, *widths[i] - least[i]);
+        if (spare <= 0)
+            continue;
+        const double given = std::min(wanted, spare);
+        for (int i = 0; i < 3; ++i)
+            if ((kinds[i] == sorted) == sortedOne)
+                *widths[i] -= given * std::max(0.0, *widths[i] - least[i]) / spare;
+        wanted -= given;
+        if (wanted <= 0)
+            break;
+    }
     return columns;
 }
 

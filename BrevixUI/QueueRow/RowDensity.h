@@ -76,11 +76,16 @@ inline const QString leastName = QStringLiteral("studio-photo");
 // widest each column shows): 8 clear of the column before and the cell's inset after; a saving
 // with its capsule's room.
 FigureColumns figureFloors(const QString& original, const QString& compressed, const QString& saved, double percent);
+// The figure column the list is sorted by, if any: its heading shows the sort's arrow.
+enum class FigureColumn { none, original, compressed, saved };
 // The figure columns of a row (and of the head over it) `width` wide: as their headings want them
-// (figureColumns) while that leaves the name its least; else they give the name room, each in
-// proportion to what it has beyond its floor, down to their floors at most. Without floors they
-// keep their headings' widths.
+// (figureColumns) while that leaves the name its least; else they give the name room, down to
+// their floors at most. The columns the list is not sorted by give first, each in proportion to
+// what it has beyond its floor (their headings drop their resting arrows and shorten), and the
+// sorted one only for what they could not give, so that its heading keeps its word and arrow as
+// long as room allows. Without floors they keep their headings' widths.
 FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors,
-                            const std::optional<QString>& widestName = std::nullopt);
+                            const std::optional<QString>& widestName = std::nullopt,
+                            FigureColumn sorted = FigureColumn::none);
 
 }

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/MainWindowTallies.h"
 
 #include "BrevixCore/Batch/SaturatedAdd.h"
+#include "BrevixCore/Batch/SavedPercent.h"
 #include "BrevixCore/Settings/Delivery.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixCore/Settings/Rounding.h"
@@ -86,9 +87,9 @@ std::optional<Saved> grown(const BatchSnapshot& snapshot)
         return std::nullopt;
     const qint64 original = snapshot.totalOriginalBytes();
     const qint64 result = snapshot.totalResultBytes();
-    if (original < 1 || result <= original)
+    if (!grewInTotal(original, result))
         return std::nullopt;
-    Saved mode = saved(snapshot, signedPercent(wholeSaving(original, result)));
+    Saved mode = saved(snapshot, growthText(original, result));
     mode.saved = Bytes::shortText(result - original);
     mode.grew = true;
     return mode;

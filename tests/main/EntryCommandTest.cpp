@@ -89,6 +89,34 @@ TEST_F(EntryCommandTest, HelpAndVersionAnswerOnStandardOutputAndUnknownWordsAreI
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
+// A folder left out before another option: the program says which option needs its folder, ends
+// with the usage status, and neither makes a folder of the option's name nor runs the other mode.
+TEST_F(EntryCommandTest, AModeWithAnOptionForItsFolderSaysTheFolderIsMissing)
+{
+    const struct {
+        QStringList arguments;
+        const char* option;
+        const char* word;
+    } cases[] = {
+        {{"--snapshot", "--dump-menu"}, "--snapshot", "--dump-menu"},
+        {{"--selftest", "--bundle-report"}, "--selftest", "--bundle-report"},
+    };
+    for (const auto& c : cases) {
+        const EntryOutcome run = tessary(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.err, QString::fromUtf8("tessary: option %1 needs a folder, not the option \u201C%2\u201D (for a "
+                                             "folder of that name, write ./%2)\n"
+                                             "Try 'tessary --help' for more information.\n")
+                               .arg(c.option, c.word));
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(c.word))) << "a folder named " << c.word << " was made";
+    }
+    // Without a folder at the end the mode is passed over: the next rule (here the usage) runs.
+    const EntryOutcome passedOver = tessary({"--help", "--selftest"});
+    EXPECT_EQ(passedOver.status, 0);
+    EXPECT_TRUE(passedOver.out.contains("tessary --open FILE...")) << passedOver.out.toStdString();
+}
+
 // The executable alone runs the command line, the usage text and the version: it loads no widget
 // or network library, and needs no window module. Every other mode loads the module beside it and,
 // when it is not there, says so in one line and fails.

@@ -30,7 +30,8 @@ TEST(EntryMode, TheFirstRuleThatAppliesWins)
         {"snapshot takes the word after it", {"--snapshot", "proofs"}, Kind::snapshot, true, "proofs"},
         {"snapshot beats every other word", {"--dump-menu", "--snapshot", "A", "--selftest", "B"}, Kind::snapshot, true, "A"},
         {"the first occurrence's value counts", {"--snapshot", "A", "--snapshot", "B"}, Kind::snapshot, true, "A"},
-        {"a value is whatever follows", {"--snapshot", "--dump-menu"}, Kind::snapshot, true, "--dump-menu"},
+        {"a value is whatever follows", {"--snapshot", "-x"}, Kind::snapshot, true, "-x"},
+        {"a folder named like an option, written as a path", {"--snapshot", "./--dump-menu"}, Kind::snapshot, true, "./--dump-menu"},
         {"an empty value is a value", {"--snapshot", ""}, Kind::snapshot, true, ""},
         {"valueless snapshot: gate, then the dump", {"--dump-menu", "--snapshot"}, Kind::menuDump, true},
         {"valueless snapshot alone: gate, then the application", {"--snapshot"}, Kind::application, true},
@@ -62,6 +63,39 @@ TEST(EntryMode, TheFirstRuleThatAppliesWins)
         expected.facts = c.facts;
         EXPECT_EQ(mode, expected) << c.why;
     }
+}
+
+// A folder left out before another option: the option is not taken as the folder (which would
+// fill a folder named "--dump-menu" with proofs), and the command line is refused before anything
+// runs, the toolkit gate included. Where the mode's rule is not reached, nothing is refused.
+TEST(EntryMode, AModeThatTakesAFolderRefusesAnOptionAsItsFolder)
+{
+    const struct {
+        QStringList arguments;
+        const char* problem;
+    } refused[] = {
+        {{"--snapshot", "--dump-menu"}, "tessary: option --snapshot needs a folder, not the option \u201C--dump-menu\u201D "
+                                        "(for a folder of that name, write ./--dump-menu)"},
+        {{"--selftest", "--bundle-report"}, "tessary: option --selftest needs a folder, not the option "
+                                            "\u201C--bundle-report\u201D (for a folder of that name, write ./--bundle-report)"},
+        {{"--spec-diff", "--selftest", "--"}, "tessary: option --selftest needs a folder, not the option \u201C--\u201D "
+                                              "(for a folder of that name, write ./--)"},
+        // Only the first occurrence's value counts, as for a folder.
+        {{"--snapshot", "--x", "--snapshot", "proofs"}, "tessary: option --snapshot needs a folder, not the option "
+                                                        "\u201C--x\u201D (for a folder of that name, write ./--x)"},
+    };
+    for (const auto& c : refused) {
+        const EntryMode mode = EntryMode::decide(c.arguments, {});
+        EXPECT_EQ(mode.kind, Kind::refused) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(mode.checksToolkit) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(mode.problem, QString::fromUtf8(c.problem));
+        EXPECT_EQ(mode.refusalText(), QString::fromUtf8(c.problem) + "\nTry 'tessary --help' for more information.\n");
+        EXPECT_FALSE(mode.restartsForHugePages());
+    }
+    // An earlier rule wins before the folder is looked at.
+    EXPECT_EQ(EntryMode::decide({"--snapshot", "proofs", "--selftest", "--dump-menu"}, {}).kind, Kind::snapshot);
+    EXPECT_EQ(EntryMode::decide({"--dump-menu", "--selftest", "--bundle-report"}, {}).kind, Kind::menuDump);
+    EXPECT_EQ(EntryMode::decide({"compress", "--snapshot", "--x"}, {}).kind, Kind::compress);
 }
 
 TEST(EntryMode, TheWindowNamesTheWordsItIgnores)

@@ -1,7 +1,7 @@
 // The written guide; What's New with every release of the feature catalogue; the About page (the
 // fixed version line "Version 1.0 (1)", the drawn icon) and its acknowledgements sheet, in both
-// schemes; the History window with the sample history and empty, its clear and remove doing
-// nothing; the preset editor over the "Client delivery" preset; the features window's two
+// schemes; the History window with the sample history, with one that grew in total and empty,
+// its clear and remove doing nothing; the preset editor over the "Client delivery" preset; the features window's two
 // catalogue tabs.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
@@ -163,8 +163,14 @@ void addHelpHistoryAboutScenes(SceneRegistry& registry)
                           return std::make_unique<WhatsNewView>(context.store, Feature::releases());
                       },
                       QSizeF(WhatsNewPlan::width, 620)});
+    // A history that grew in total: nine photographs saved as lossless PNG, newest, over a save
+    // that shrank less than they grew.
+    QList<SessionHistory::Entry> grown = Snapshotter::historySamples().mid(1, 1);
+    grown.prepend(SessionHistory::Entry{QUuid::createUuid(), QDateTime::fromSecsSinceEpoch(1'775'000'000, Qt::UTC), 9,
+                                        3'000'000, 19'000'000, QStringLiteral("Lossless")});
     for (const auto& [name, entries] : {std::pair{"history-dark", Snapshotter::historySamples()},
-                                        std::pair{"history-empty-dark", QList<SessionHistory::Entry>()}}) {
+                                        std::pair{"history-empty-dark", QList<SessionHistory::Entry>()},
+                                        std::pair{"history-grew-dark", grown}}) {
         registry.add(SceneGroup::helpHistoryAbout,
                      {QString::fromLatin1(name), ColorScheme::dark,
                       [entries](SceneContext& context) {

@@ -219,6 +219,21 @@ Scene shortWindowWithSelection(const QString& name, ColorScheme scheme, const QS
     return scene;
 }
 
+// The list of a window as large as a 1280 x 720 screen leaves, sorted by `key`, its first picture
+// ticked: the sorted heading keeps its arrow, the other figure columns giving it their room first.
+Scene shortListSorted(const QString& name, ColorScheme scheme, SortKey key)
+{
+    Scene scene = windowScene(name, scheme, processed, [key](AppModel& model) {
+        model.queue().setSort(key);
+        if (!model.snapshot().items.isEmpty())
+            model.selecting().toggleSelection(model.snapshot().items.first().id);
+    });
+    scene.size = shortWindowSize;
+    scene.setUp = [](SceneContext& context) { context.store.setString(DefaultsKeys::layout, QStringLiteral("list")); };
+    scene.undo = [](SceneContext& context) { context.store.remove(DefaultsKeys::layout); };
+    return scene;
+}
+
 // The grid of a window as large as a 1280 x 720 screen leaves in select mode, its first picture
 // picked: every tile shows its round tick, the first one ticked.
 Scene shortGridPicking(const QString& name, ColorScheme scheme)
@@ -332,6 +347,7 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     add(shortWindowWithSelection(QStringLiteral("list-selected-dark"), ColorScheme::dark));
     add(atTextScale(shortWindowWithSelection(QStringLiteral("list-selected-dark"), ColorScheme::dark), 200));
     add(atTextScale(shortWindowWithSelection(QStringLiteral("list-selected-light"), ColorScheme::light), 200));
+    add(atTextScale(shortListSorted(QStringLiteral("list-sorted-light"), ColorScheme::light, SortKey::compressed), 200));
     add(atTextScale(shortWindowWithSelection(QStringLiteral("grid-selected-dark"), ColorScheme::dark, QStringLiteral("grid")), 200));
     add(atTextScale(shortGridPicking(QStringLiteral("grid-picking-dark"), ColorScheme::dark), 200));
     add(atTextScale(shortGridPicking(QStringLiteral("grid-picking-light"), ColorScheme::light), 200));

@@ -405,34 +405,108 @@ TEST(HeroBlockPlan, APlanMadeFromAnEarlierOneIsThePlanMadeAfresh)
     }
 }
 
-// Where the pictures under the block end before the line does (the grid's last row half full at
-// twice the text), its second piece takes a line of its own under the first, without its
-// separator, so every word stays over the pictures; a second line too long still ends in an
-// ellipsis. The working line stays one line.
-TEST(HeroBlockPlan, ALineWiderThanThePicturesUnderItPutsItsSecondPieceUnderTheFirst)
+// Where the tile under the block ends before the line does (the grid at twice the text), its
+// second piece takes a line of its own under the first, without its separator, so every word
+// stays over that picture; a piece still too long breaks after its arrow (a sentence between its
+// words), and one with no break left runs on towards the pictures' end, cut only there. The
+// working line stays one line.
+TEST(HeroBlockPlan, ALineWiderThanItsTileBreaksBetweenItsPiecesAndNeverInsideAFigure)
 {
     Inputs in{saved(), true, false, 200, onMedia, 980};
     const Plan whole = plan(in);
     ASSERT_EQ(whole.line->runs.size(), 2);
     ASSERT_EQ(whole.line->runs[0].baseline.y(), whole.line->runs[1].baseline.y());
-    in.lineRight = whole.line->runs[1].box.right() - 1;
+    in.words.wrap = whole.line->runs[1].box.right() - 1;
     const Plan broken = plan(in);
     ASSERT_EQ(broken.line->runs.size(), 2);
-    EXPECT_EQ(broken.line->runs[0].text, whole.line->runs[0].text);
+    EXPECT_EQ(broken.line->runs[0].text, whole.line->runs[0].text.trimmed());
     EXPECT_EQ(broken.line->runs[1].text, QString::fromUtf8("31.52 MB → 8.38 MB"));
     EXPECT_GT(broken.line->runs[1].baseline.y(), broken.line->runs[0].baseline.y());
     EXPECT_DOUBLE_EQ(broken.line->runs[1].box.left(), 24);
     for (const HeroBlock::Run& run : broken.line->runs)
-        EXPECT_LE(run.box.right(), *in.lineRight + 0.01);
+        EXPECT_LE(run.box.right(), *in.words.wrap + 0.01);
     EXPECT_GT(broken.height, whole.height);
-    // Narrower than the second piece: it is shortened on its own line.
-    in.lineRight = 24 + 120;
+    // Narrower than the second piece: it breaks after its arrow, never inside a figure; a piece
+    // with no break left runs on, whole, towards the pictures' end, and is shortened only there.
+    in.words = {24 + 120, 24 + 600};
+    const Plan reaching = plan(in);
+    QStringList lines;
+    for (const HeroBlock::Run& run : reaching.line->runs)
+        lines.append(run.text);
+    EXPECT_EQ(lines, (QStringList{"23.14 MB", "saved", QString::fromUtf8("31.52 MB →"), "8.38 MB"}));
+    EXPECT_GT(reaching.line->runs[0].box.right(), 144) << "a figure too wide for the tile is not cut";
+    EXPECT_EQ(reaching.line->runs[0].ink, reaching.line->runs[1].ink);
+    EXPECT_EQ(reaching.line->runs[2].ink, reaching.line->runs[3].ink);
+    EXPECT_NE(reaching.line->runs[1].ink, reaching.line->runs[2].ink);
+    in.words.reach = 24 + 120;
     const Plan narrow = plan(in);
-    EXPECT_TRUE(narrow.line->runs[1].text.endsWith(QChar(0x2026)));
-    EXPECT_LE(narrow.line->runs[1].box.right(), 144.01);
+    EXPECT_TRUE(narrow.line->runs[0].text.endsWith(QChar(0x2026)));
+    for (const HeroBlock::Run& run : narrow.line->runs)
+        EXPECT_LE(run.box.right(), 144.01);
+    // The sentence of a batch that saved nothing wraps between its words.
+    const Plan sentence = plan(Inputs{NoWin{3}, true, false, 200, onMedia, 980, {24 + 300, 24 + 600}});
+    ASSERT_GE(sentence.line->runs.size(), 2);
+    QStringList words;
+    for (const HeroBlock::Run& run : sentence.line->runs) {
+        EXPECT_LE(run.box.right(), 324.01) << run.text.toStdString();
+        words.append(run.text);
+    }
+    EXPECT_EQ(words.join(' '), QString::fromUtf8("Compressing them would have made every one larger."));
     // Working keeps its one line.
-    Inputs busy{working(), true, false, 200, onMedia, 980, 24 + 200};
+    Inputs busy{working(), true, false, 200, onMedia, 980, {24 + 200, std::nullopt}};
     const Plan one = plan(busy);
     for (const HeroBlock::Run& run : one.line->runs)
         EXPECT_EQ(run.baseline.y(), one.line->runs[0].baseline.y());
+}
+
+// The eyebrow keeps inside the same edge: too long for it, it breaks after a " · ", each line as
+// long as fits (the dot standing in for the break), and the block grows by its lines; a part
+// alone too long ends in an ellipsis. The queued eyebrow's dot and its words go under the count.
+// With room, or with no edge given, it stays one line.
+TEST(HeroBlockPlan, AnEyebrowWiderThanItsTileBreaksAfterADot)
+{
+    const auto linesOf = [](const Eyebrow& eyebrow) {
+        QStringList texts;
+        for (const HeroBlock::Run& run : eyebrow.runs)
+            texts.append(run.text);
+        return texts;
+    };
+    Inputs in{saved(12, 3), true, false, 200, onMedia, 980};
+    const Plan whole = plan(in);
+    ASSERT_EQ(linesOf(*whole.eyebrow), QStringList{QString::fromUtf8("TOTAL SAVED · 12 IMAGES · 3 CHANGED SINCE SAVED")});
+    const double line = whole.eyebrow->frame.height();
+
+    const Plan widest = plan(Inputs{saved(12), true, false, 200, onMedia, 980});
+    in.words.wrap = widest.eyebrow->frame.right() + 1;
+    const Plan two = plan(in);
+    EXPECT_EQ(linesOf(*two.eyebrow), (QStringList{QString::fromUtf8("TOTAL SAVED · 12 IMAGES"), "3 CHANGED SINCE SAVED"}));
+    EXPECT_DOUBLE_EQ(two.eyebrow->frame.height(), 2 * line);
+    EXPECT_DOUBLE_EQ(two.eyebrow->runs[1].box.left(), 24);
+    EXPECT_DOUBLE_EQ(two.eyebrow->runs[1].baseline.y() - two.eyebrow->runs[0].baseline.y(), line);
+    EXPECT_DOUBLE_EQ(two.number.frame.top(), two.eyebrow->frame.bottom() + 8);
+    EXPECT_DOUBLE_EQ(two.number.frame.top() - whole.number.frame.top(), line);
+
+    in.words = {24 + 150, 24 + 150};
+    const Plan narrow = plan(in);
+    ASSERT_EQ(narrow.eyebrow->runs.size(), 3);
+    EXPECT_EQ(narrow.eyebrow->runs[0].text, "TOTAL SAVED");
+    EXPECT_EQ(narrow.eyebrow->runs[1].text, "12 IMAGES");
+    EXPECT_TRUE(narrow.eyebrow->runs[2].text.endsWith(QChar(0x2026))) << narrow.eyebrow->runs[2].text.toStdString();
+    for (const HeroBlock::Run& run : narrow.eyebrow->runs)
+        EXPECT_LE(run.box.right(), 174.01) << run.text.toStdString();
+
+    // The count, then the dot and the words worth fixing under it.
+    Inputs queued{Queued{QStringLiteral("31.52 MB"), 12, 4}, true, false, 200, onMedia, 980};
+    const Plan side = plan(queued);
+    ASSERT_TRUE(side.eyebrow->dot);
+    ASSERT_EQ(side.eyebrow->runs.size(), 2);
+    queued.words.wrap = side.eyebrow->runs[1].box.right() - 1;
+    const Plan under = plan(queued);
+    ASSERT_TRUE(under.eyebrow->dot);
+    EXPECT_DOUBLE_EQ(under.eyebrow->dot->left(), 24);
+    EXPECT_GT(under.eyebrow->dot->top(), under.eyebrow->runs[0].box.top());
+    EXPECT_EQ(under.eyebrow->runs[1].text, side.eyebrow->runs[1].text);
+    EXPECT_DOUBLE_EQ(under.eyebrow->runs[1].box.left(), 24 + 8 + 4);
+    EXPECT_GT(under.eyebrow->runs[1].baseline.y(), under.eyebrow->runs[0].baseline.y());
+    EXPECT_DOUBLE_EQ(under.eyebrow->frame.height(), 2 * side.eyebrow->frame.height());
 }

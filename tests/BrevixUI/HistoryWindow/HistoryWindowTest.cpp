@@ -1,5 +1,7 @@
 // The History window: its plan from the entries (totals, rows, dates), the view's removal, menu,
 // keys and clear question, the controller's one window over the stored history, and its scenes.
+#include "BrevixUI/AppModel/HandMadeItems.h"
+#include "BrevixUI/Hero/HeroBlockTexts.h"
 #include "BrevixUI/HistoryWindow/HistoryPlan.h"
 #include "BrevixUI/HistoryWindow/HistoryWindow.h"
 #include "BrevixUI/HistoryWindow/HistoryWindowController.h"
@@ -9,6 +11,7 @@
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SceneGroups.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "BrevixUI/Stage/BatchTally.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -112,6 +115,58 @@ TEST(HistoryPlan, ASaveWhoseFilesGrewReadsAsGrown)
     const HistoryPlan::Plan mixed = HistoryPlan::plan({entry(2, 1'000'000, 2'580'000), entry(3, 9'000'000, 1'000'000)}, now);
     EXPECT_EQ(mixed.header.saving, QString::fromUtf8("\u2212" "64%"));
     EXPECT_EQ(mixed.rows.at(0).saving, "+158%");
+}
+
+// The header's words follow its figure as the main window's summary does: a history that grew in
+// total is headed "Larger in total" over its growth and the bytes it added (nine photographs
+// saved as lossless PNG beside an earlier save that shrank less than they grew), never "Total
+// saved" over a plus. A mix that shrank on the whole, and equal sizes, are headed as saved. The
+// main window's summary of a batch of the same sizes starts with the same words.
+TEST(HistoryPlan, TheHeaderOverAGrowthReadsAsTheMainWindowsSummary)
+{
+    struct Case
+    {
+        const char* why;
+        QList<QPair<qint64, qint64>> saves; // original and result bytes of each row, newest first
+        const char* heading;
+        const char* saving;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"photographs saved as PNG beside a save that shrank",
+         {{3'000'000, 19'000'000}, {6'000'000, 2'000'000}},
+         "Larger in total", "+133%", "12 MB larger · 10 files"},
+        {"one save that grew", {{3'000'000, 19'000'000}}, "Larger in total", "+533%", "16 MB larger · 5 files"},
+        {"grown by less than one per cent", {{1'000'000, 1'004'000}}, "Larger in total", "0%", "4 KB larger · 5 files"},
+        {"a growth outweighed by a saving", {{3'000'000, 5'000'000}, {9'000'000, 1'000'000}},
+         "Total saved", "\u2212" "50%", "6 MB saved · 10 files"},
+        {"nothing changed", {{1'000'000, 1'000'000}}, "Total saved", "0%", "0 bytes saved · 5 files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QList<Entry> entries;
+        QList<BatchItem> items;
+        for (const auto& [original, result] : c.saves) {
+            entries.append(entry(5, original, result));
+            const int id = int(items.size()) + 1;
+            items.append(QueueItems::item(id, QStringLiteral("p%1.jpg").arg(id), original, ItemStatus::saved(), result));
+        }
+        const HistoryPlan::Header header = HistoryPlan::plan(entries, now).header;
+        EXPECT_EQ(header.heading, QString::fromUtf8(c.heading));
+        EXPECT_EQ(header.saving, QString::fromUtf8(c.saving));
+        EXPECT_EQ(header.line, QString::fromUtf8(c.line));
+
+        // The main window sums a batch of these sizes with the same words (equal sizes leave its
+        // summary on the pictures, which say nothing of a total).
+        const HeroBlock::Mode summary = Stage::batchTally(QueueItems::snapshotOf(items));
+        if (const auto* saved = std::get_if<HeroBlock::Saved>(&summary)) {
+            EXPECT_TRUE(HeroBlock::eyebrowText(summary, true).startsWith(header.heading + QString::fromUtf8(" · ")))
+                << HeroBlock::eyebrowText(summary, true).toStdString();
+            EXPECT_EQ(saved->percent, header.saving);
+        } else {
+            EXPECT_EQ(std::string(c.why), "nothing changed") << "the main window shows no total";
+        }
+    }
 }
 
 TEST(HistoryPlan, DatesAreRelativeUnderAWeekElseTheMediumDate)
@@ -328,7 +383,7 @@ TEST(HistoryWindowController, OneFreshWindowOverTheStoredHistory)
     HistoryWindowController::window()->close();
 }
 
-TEST(HistoryScenes, BothScenesRenderAtTwiceTheirSize)
+TEST(HistoryScenes, EveryHistorySceneRendersAtTwiceItsSize)
 {
     const QString folder = QStringLiteral(TESSARY_PROOF_FOLDER);
     QDir().mkpath(folder);
@@ -347,7 +402,7 @@ TEST(HistoryScenes, BothScenesRenderAtTwiceTheirSize)
         const QImage proof(folder + "/" + scene.name + ".png");
         EXPECT_EQ(proof.size(), QSize(1040, 1120)) << scene.name.toStdString();
     }
-    EXPECT_EQ(found, 2);
+    EXPECT_EQ(found, 3);
     // The full one has the header's rule across it at 2 x 123; the empty one has none.
     const QImage full(folder + "/history-dark.png");
     EXPECT_NE(full.pixel(500, 2 * 122 + 1), full.pixel(500, 2 * 122 - 10));

@@ -179,7 +179,8 @@ TEST(QueueListHeadPlan, NoHeadingReachesPastItsColumnAndTheArrowGoesBeforeTheWor
     // width held to the screen) up.
     for (double width = 780; width <= 1400; width += 40) {
         SCOPED_TRACE(width);
-        const QueueColumns::FigureColumns figures = QueueRows::columns(width, RowDensity::compact, 200, list);
+        const QueueColumns::FigureColumns figures = QueueRows::columns(
+            width, RowDensity::compact, 200, list, QueueListHeads::sortedFigure(SortKey::compressed));
         const QueueListHeadPlan plan = QueueListHeads::plan(
             {snapshot, false, true, RowDensity::compact, SortKey::compressed, false, true, width,
              QueueColumns::statusWidth(200), figures, QueueColumns::arrowFrameWidth(200)},
@@ -205,4 +206,54 @@ TEST(QueueListHeadPlan, NoHeadingReachesPastItsColumnAndTheArrowGoesBeforeTheWor
     }
     EXPECT_TRUE(shortened);
     EXPECT_TRUE(dropped);
+}
+
+// The sorted column gives room last: in the width a 1280 x 720 screen leaves the list at twice the
+// text, the figure columns the list is not sorted by shorten first, down to their figures, so the
+// sorted heading keeps its arrow and as much of its word as that frees (ORIGINAL and SAVED whole,
+// where all three shared the squeeze and read ORIGI… and SAV…). The name keeps the room it had,
+// and the rows' columns are the head's.
+TEST(QueueListHeadPlan, TheSortedColumnKeepsItsArrowAndTheOthersShortenFirst)
+{
+    BatchSnapshot snapshot;
+    snapshot.items = {item(1)};
+    const UIFont font(22, Tokens::FontWeight::semibold, false, 0.6);
+    const auto measure = [&font](const QString& word) { return font.advance(word); };
+    const QueueRowFigures list{QStringLiteral("405 KB"), QStringLiteral("249 KB"), minus + QStringLiteral("41%"),
+                               QStringLiteral("photo-1")};
+    constexpr double width = 809;
+    const auto headOver = [&](const QueueColumns::FigureColumns& figures, SortKey key) {
+        return QueueListHeads::plan({snapshot, false, true, RowDensity::compact, key, false, true, width,
+                                     QueueColumns::statusWidth(200), figures, QueueColumns::arrowFrameWidth(200)},
+                                    measure);
+    };
+    const auto widthOf = [](const QueueColumns::FigureColumns& f, int column) {
+        return column == 1 ? f.original : column == 2 ? f.compressed : f.saved;
+    };
+    const QueueColumns::FigureColumns shared = QueueRows::columns(width, RowDensity::compact, 200, list);
+    const struct {
+        SortKey key;
+        int column; // its heading's place: 1 Original, 2 Compressed, 3 Saved
+        bool whole; // the sorted heading reads its whole word
+    } cases[] = {{SortKey::original, 1, true}, {SortKey::compressed, 2, false}, {SortKey::saved, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QueueColumns::FigureColumns fitted =
+            QueueRows::columns(width, RowDensity::compact, 200, list, QueueListHeads::sortedFigure(c.key));
+        EXPECT_NEAR(fitted.total(), shared.total(), 0.01) << "the name's room changed";
+        EXPECT_GT(widthOf(fitted, c.column), widthOf(shared, c.column));
+        for (int other = 1; other <= 3; ++other)
+            if (other != c.column)
+                EXPECT_LE(widthOf(fitted, other), widthOf(shared, other) + 0.01);
+
+        const QueueListHeading before = headOver(shared, c.key).headings.at(c.column);
+        const QueueListHeading sorted = headOver(fitted, c.key).headings.at(c.column);
+        ASSERT_TRUE(sorted.active);
+        EXPECT_TRUE(sorted.arrow);
+        EXPECT_GT(sorted.shownWord.size(), before.shownWord.size()) << sorted.shownWord.toStdString();
+        EXPECT_EQ(sorted.shownWord == sorted.word.toUpper(), c.whole) << sorted.shownWord.toStdString();
+    }
+    // Sorted by the name, the status or the order added, the three share the squeeze as before.
+    for (const SortKey key : {SortKey::added, SortKey::name, SortKey::status})
+        EXPECT_EQ(QueueRows::columns(width, RowDensity::compact, 200, list, QueueListHeads::sortedFigure(key)), shared);
 }

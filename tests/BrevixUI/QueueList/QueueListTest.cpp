@@ -492,6 +492,46 @@ TEST_F(QueueListTest, RowsKeepTheHeadsColumnEdgesWhenTheyScroll)
     }
 }
 
+// Sorted by a figure column at twice the text in the width a 1280 x 720 screen leaves the list, the
+// head's sorted column takes the room the others give, and the rows' figure cells move with it:
+// every row's Original, Compressed and Saved cells start where the head's columns do.
+TEST_F(QueueListTest, TheRowsTakeTheHeadsColumnsAsTheSortChangesThem)
+{
+    store->setDouble(QStringLiteral("textScalePercent"), 200);
+    QList<BatchItem> items = pictures(3);
+    for (BatchItem& item : items) {
+        item.originalBytes = 405'000 + item.id;
+        item.compressedBytes = 249'000;
+        item.status = ItemStatus::ready();
+    }
+    make(items);
+    list->resize(809 + 2 * QueueList::sidePadding, 560);
+    list->show();
+    settle();
+    double unsorted = 0;
+    for (const SortKey key : {SortKey::added, SortKey::compressed, SortKey::saved}) {
+        SCOPED_TRACE(SortKeys::rawValue(key).toStdString());
+        model->queue().setSort(key);
+        settle();
+        const QueueListHeadPlan head = list->head()->plan();
+        const double headLeft = list->head()->mapTo(list.get(), QPoint()).x();
+        for (QueueRow* row : list->rows()) {
+            const QueueRowPlan plan = row->plan();
+            const double rowLeft = row->mapTo(list.get(), QPoint()).x();
+            EXPECT_NEAR(rowLeft + plan.original.box.left(), headLeft + head.headings.at(1).column.left(), 0.01);
+            EXPECT_NEAR(rowLeft + plan.compressed.box.left(), headLeft + head.headings.at(2).column.left(), 0.01);
+            EXPECT_NEAR(rowLeft + plan.saved.box.left(), headLeft + head.headings.at(3).column.left(), 0.01);
+        }
+        const double compressed = head.headings.at(2).column.width();
+        if (key == SortKey::added)
+            unsorted = compressed;
+        else if (key == SortKey::compressed)
+            EXPECT_GT(compressed, unsorted) << "the sorted column kept its share of the squeeze";
+        else
+            EXPECT_LE(compressed, unsorted) << "another column's sort took none of its room";
+    }
+}
+
 TEST_F(QueueListTest, FocusInARemovedRowComesToTheListNotToAnotherRow)
 {
     make(pictures(3));

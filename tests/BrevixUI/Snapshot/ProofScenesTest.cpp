@@ -161,7 +161,8 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           "hover-label-light"}},
         {SceneGroup::helpHistoryAbout,
          {"guide-dark", "guide-light", "whatsnew-dark", "whatsnew-light", "history-dark", "history-empty-dark",
-          "about-dark", "about-light", "about-sheet-dark", "about-sheet-light", "preset-dark", "preset-light",
+          "history-grew-dark", "about-dark", "about-light", "about-sheet-dark", "about-sheet-light", "preset-dark",
+          "preset-light",
           "preset-replace-dark", "preset-outputs-dark", "preset-full-dark",
           // the features window's catalogue tabs
           "tab-whatsnew-first-dark", "tab-whatsnew-later-dark", "tab-features-dark", "tab-features-search-dark",
@@ -195,6 +196,7 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           "text-125-grid-five-light", "text-150-grid-five-light", "text-175-grid-five-light", "text-200-grid-five-light",
           "crop-window-dark", "text-200-crop-window-dark", "text-200-crop-window-light",
           "list-selected-dark", "text-200-list-selected-dark", "text-200-list-selected-light",
+          "text-200-list-sorted-light",
           "text-200-grid-selected-dark", "text-200-grid-picking-dark", "text-200-grid-picking-light", "set-list-dark", "set-grid-light", "find-typing-dark", "empty-light", "empty-dark",
           "text-200-empty-short-light", "text-200-empty-short-dark", "notice-light",
           "notice-dark", "bottom-slot-dark", "bottom-slot-light",

@@ -211,6 +211,8 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         // the list's columns; the headings may shorten where the figures gave the names room.
         {"text-200-list-selected-dark", {window, 632}, {"ORIGINAL", "COMPRESSED", "SAVED", "STATUS", "NAME"}, 0, {"rail"}},
         {"text-200-list-selected-light", {window, 632}, {"ORIGINAL", "COMPRESSED", "SAVED", "STATUS", "NAME"}, 0, {"rail"}},
+        // Sorted by Compressed: the other figure columns gave it their room first.
+        {"text-200-list-sorted-light", {window, 632}, {"ORIGINAL", "COMPRESSED", "SAVED", "STATUS", "NAME"}, 0, {"rail"}},
         {"text-200-grid-selected-dark", {window, 632}, {}, 0, {"rail"}},
         // The empty window in a short window: the invitation's words wrap inside its room.
         {"text-200-empty-short-light", {window, 632}, {}, 0, {"rail"}},

@@ -1,8 +1,8 @@
 // The text scale beyond the views' own painting, at every size the Settings window offers: the
 // pop-up menus, the quit alert and a file panel take the size their views have and keep every
 // word whole with nothing covering anything; the summary block over a five-picture grid keeps
-// clear of every tile's chips in a tall window, a short one and the smallest one, and its scrim
-// leaves the bare mat after the last tile alone; the ⓘ's and the circled "+"'s strokes, as
+// clear of every tile's chips in a tall window, a short one and the smallest one, its words wrap
+// inside the tile under them, and its scrim leaves the bare mat after the last tile alone; the ⓘ's and the circled "+"'s strokes, as
 // drawn, keep at least 3 : 1 against their surface in both schemes; and the stacked rows of
 // the rail and the editors never cover one another.
 
@@ -272,7 +272,7 @@ TEST_P(TextScaleSurfacesTest, TheFolderPanelsPlacesGrowTheirIconsWithTheWords)
     }
 }
 
-TEST_P(TextScaleSurfacesTest, TheSummaryBlockKeepsClearOfEveryChipAndItsScrimOffTheBareMat)
+TEST_P(TextScaleSurfacesTest, TheSummaryBlockKeepsClearOfEveryChipItsWordsInItsTileAndItsScrimOffTheBareMat)
 {
     QTemporaryDir folder;
     MemoryDefaultsStore runStore;
@@ -309,10 +309,33 @@ TEST_P(TextScaleSurfacesTest, TheSummaryBlockKeepsClearOfEveryChipAndItsScrimOff
                 << "block " << text(block) << " over a chip at " << text(chip.translated(sheetAt).toAlignedRect())
                 << (hero->blockIsCompact() ? " (compact)" : "");
 
+        // Its words wrap inside the bottom row's first tile, over that picture, never across the
+        // gap onto the next one (the figure stays whole); only a piece with no break left in it
+        // that is wider than the tile runs on, whole, over the pictures.
+        const QRectF tile = sheet->tileRect(3).translated(sheetAt);
+        const HeroBlock::Plan& plan = hero->block()->plan();
+        QList<HeroBlock::Run> words;
+        if (plan.eyebrow)
+            words += plan.eyebrow->runs;
+        if (plan.line)
+            words += plan.line->runs;
+        ASSERT_GE(words.size(), 2);
+        for (const HeroBlock::Run& run : words) {
+            const bool unbreakable = !run.text.contains(QString::fromUtf8(" \u00b7 ")) && run.box.left() <= 24.01
+                                     && run.box.width() > tile.width() - 24;
+            if (unbreakable) {
+                EXPECT_FALSE(run.text.contains(QChar(0x2026))) << run.text.toStdString();
+                EXPECT_LE(block.left() + run.box.right(), sheetAt.x() + sheet->tileRect(4).right() + 0.5);
+                continue;
+            }
+            EXPECT_LE(block.left() + run.box.right(), tile.right() + 0.5)
+                << run.text.toStdString() << " reaches " << block.left() + run.box.right() << " past the tile's "
+                << tile.right();
+        }
+
         // The clear cell after the fifth tile keeps the bare light mat at the foot, while the
         // tiles beside it are darkened.
         const QRectF clear = sheet->geometry().cellRect(5).translated(sheetAt);
-        const QRectF tile = sheet->tileRect(3).translated(sheetAt);
         const QPoint mat = (clear.bottomRight() - QPointF(6, 6)).toPoint() * 2;
         const QPoint under = (QPointF(tile.left() + 6, clear.bottom() - 6)).toPoint() * 2;
         EXPECT_EQ(picture.pixelColor(mat).name(), QStringLiteral("#dedede"));
