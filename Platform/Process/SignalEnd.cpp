@@ -14,12 +14,17 @@ namespace {
 
 constexpr int ending[] = {SIGINT, SIGTERM, SIGHUP};
 
+// The signals that end the process now. One it was started with ignored (nohup, a script's
+// background job) stays ignored: blocked and waited for, it would be taken all the same.
 sigset_t endingSet()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (const int number : ending)
-        sigaddset(&set, number);
+    for (const int number : ending) {
+        struct sigaction current = {};
+        if (sigaction(number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            sigaddset(&set, number);
+    }
     return set;
 }
 

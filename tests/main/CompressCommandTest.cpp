@@ -540,7 +540,9 @@ TEST_F(CompressCommandTest, UnreadableHugeAndCutFilesAmongGoodOnesStopNothing)
 
 // `tessary compress` started without waiting for it, as on a file system without unnamed files:
 // every output is written under a hidden name first. Its process id, or -1.
-pid_t spawnWithoutUnnamedFiles(const QStringList& arguments, const QMap<QString, QString>& environment)
+// `ignored`: a signal it is started with ignored, as nohup starts a program with SIGHUP.
+pid_t spawnWithoutUnnamedFiles(const QStringList& arguments, const QMap<QString, QString>& environment,
+                               int ignored = 0)
 {
     QList<QByteArray> words{QByteArray(TESSARY_BINARY), "compress"};
     for (const QString& argument : arguments)
@@ -574,13 +576,20 @@ pid_t spawnWithoutUnnamedFiles(const QStringList& arguments, const QMap<QString,
     sigemptyset(&none);
     sigemptyset(&usual);
     for (const int number : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&usual, number);
+        if (number != ignored)
+            sigaddset(&usual, number);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &usual);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    if (ignored)
+        sigaction(ignored, &ignore, &before);
     pid_t child = -1;
     if (posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
         child = -1;
+    if (ignored)
+        sigaction(ignored, &before, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return child;
@@ -604,7 +613,7 @@ std::optional<int> endingSignal(pid_t child, int& status)
 // until the large one's is named, so there is a temporary file in the folder for a while.
 QStringList CompressCommandTest::slowThenQuick()
 {
-    return {input("large.jpg", PictureFixtures::jpeg(noise(3000, 2000, 5), 100)),
+    return {input("large.jpg", PictureFixtures::jpeg(noise(4000, 3000, 5), 100)),
             input("small.jpg", PictureFixtures::jpeg(noise(64, 48, 6), 100))};
 }
 
@@ -628,6 +637,22 @@ TEST_F(CompressCommandTest, InterruptedOrTerminatedWhileWritingItLeavesNoTempora
         EXPECT_TRUE(entries(folder).isEmpty()) << entries(folder).join(' ').toStdString();
         EXPECT_TRUE(QDir(state + "/tessary/Temporary files").isEmpty()) << "its record is gone too";
     }
+}
+
+// Started with SIGHUP ignored, as nohup starts it: a hang-up changes nothing.
+TEST_F(CompressCommandTest, ASignalItWasStartedIgnoringStaysIgnored)
+{
+    const QStringList files = slowThenQuick();
+    ASSERT_TRUE(QDir().mkpath(out));
+    const pid_t child = spawnWithoutUnnamedFiles(QStringList{"--preset", "retina", "--output-dir", out} + files,
+                                                 {{"HOME", dir.filePath("home")}, {"XDG_STATE_HOME", state}}, SIGHUP);
+    ASSERT_GT(child, 0);
+    const KillAtTemporary hangUp(out, child, SIGHUP);
+    int status = -1;
+    EXPECT_EQ(endingSignal(child, status), std::nullopt);
+    EXPECT_TRUE(hangUp.fired());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(entries(out), (QStringList{"large@2x.jpg", "small@2x.jpg"}));
 }
 
 // A kill (a crash, a power cut) leaves the temporary file: the next run removes it, and nothing
