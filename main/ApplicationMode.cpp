@@ -12,10 +12,12 @@
 #include "BrevixCore/FinderService/FinderServiceBus.h"
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Files/NativeNames.h"
+#include "Platform/Files/TemporaryRecord.h"
 #include "Platform/Process/WorkerPriority.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace {
@@ -117,6 +119,11 @@ int runApplication(int argc, char** argv)
         return *status;
     // Before any worker exists (see there).
     WorkerPriority::startToolkitPoolHere();
+    // The hidden temporary files this run writes are on its record until named, so that a start
+    // after a kill can remove them (the launch's sweep does, for the runs before). The record ends
+    // after everything that writes files has gone.
+    TemporaryRecord::begin(TemporaryRecord::defaultFolder());
+    const auto endRecord = qScopeGuard([] { TemporaryRecord::end(); });
 
     DesktopAssembly assembly;
     ImageBrevixApp app(assembly);

@@ -10,12 +10,15 @@
 #include "Platform/Files/FilePaths.h"
 #include "Platform/Files/NativeNames.h"
 #include "Platform/Files/SafeFileOps.h"
+#include "Platform/Files/TemporaryRecord.h"
+#include "Platform/Process/SignalEnd.h"
 #include "Platform/Process/WorkerPriority.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -288,6 +291,29 @@ private:
     QString m_unsynced; // the folder of names given since the last settle()
 };
 
+// While files are written: the hidden temporary files among them (where the output folder's file
+// system has no unnamed ones) are on this run's record until named, so that a start after a kill
+// can remove them; what earlier runs left is cleared meanwhile, on a thread of its own.
+class RunRecord
+{
+public:
+    RunRecord()
+    {
+        TemporaryRecord::begin(TemporaryRecord::defaultFolder());
+        m_sweep = std::thread([] { TemporaryRecord::sweepLeftovers(); });
+    }
+    ~RunRecord()
+    {
+        m_sweep.join();
+        TemporaryRecord::end();
+    }
+    RunRecord(const RunRecord&) = delete;
+    RunRecord& operator=(const RunRecord&) = delete;
+
+private:
+    std::thread m_sweep;
+};
+
 int exitStatus(const CompressImagesIntent::Tally& tally)
 {
     const qsizetype handled = tally.compressed + tally.keptAsTheyWere;
@@ -331,6 +357,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     // No window waits on this process: its workers keep the normal priority.
     WorkerPriority::setBatchYields(false);
+    const RunRecord record;
     Writer writer(options, out, err);
     CompressReasons::Recorder reasons;
     CompressBatch::Options batch;
@@ -360,6 +387,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
 int main(int argc, char** argv)
 {
+    // Before any thread: Ctrl+C or a `kill` removes what is being written, then ends the run.
+    SignalEnd::install();
     // No display, no settings, no single-instance check: only what file names and text need.
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);

@@ -169,15 +169,16 @@ bool WatchRunner::handleFile(const QString& file, const QList<Delivery>& deliver
     return true;
 }
 
-// Each name an output is about to be renamed to is on disk first, with its temporary file: a
-// process killed around the rename finds out at its next start whether the output is there,
-// instead of writing a second copy beside it (or leaving the first's temporary file behind).
+// Each name an output is about to get is on disk first, with its temporary file (where it has
+// one) and the file's identity: a process killed around the naming finds out at its next start
+// whether the output is there, instead of writing a second copy beside it, or taking a file that
+// already had the name for its output.
 SafeFileOps::ClaimNotice WatchRunner::claimNotice(const Attempt& attempt, const QString& key, const WatchFolder& folder)
 {
     if (!m_watermarks)
         return {};
-    return [this, &attempt, key, id = folder.id](const QString& temporary, const QString& name) {
-        m_watermarks->recordClaim(attempt.file, attempt.signature, key, name, temporary, id);
+    return [this, &attempt, key, id = folder.id](const SafeFileOps::Claim& claim) {
+        m_watermarks->recordClaim(attempt.file, attempt.signature, key, claim, id);
         m_watermarks->sync();
     };
 }

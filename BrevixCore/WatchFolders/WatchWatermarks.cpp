@@ -91,8 +91,9 @@ QVariantMap failures(const DefaultsStore& d) { return readDictionary(d, WatchWat
 QVariantMap doneRecords(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::doneKey, isTextDictionary); }
 
 // Per path: {"signature": text, "outputs": {delivery id: output path}}, and while an output's
-// rename into its name is not yet known to have happened, "claims": {delivery id: the temporary
-// file being renamed}.
+// naming is not yet known to have happened, "claims": {delivery id: the temporary file being
+// renamed, or "" for a file without a name} and "claimed": {delivery id: "<device>:<inode>" of
+// the file being named} (absent in claims recorded before identities were).
 bool isWrittenDictionary(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QVariantMap)
@@ -104,8 +105,9 @@ bool isWrittenDictionary(const QVariant& value)
         if (record.value(QStringLiteral("signature")).typeId() != QMetaType::QString
             || !isTextDictionary(record.value(QStringLiteral("outputs"))))
             return false;
-        if (record.contains(QStringLiteral("claims")) && !isTextDictionary(record.value(QStringLiteral("claims"))))
-            return false;
+        for (const QString& name : {QStringLiteral("claims"), QStringLiteral("claimed")})
+            if (record.contains(name) && !isTextDictionary(record.value(name)))
+                return false;
     }
     return true;
 }
@@ -336,17 +338,44 @@ void WatchWatermarks::pruneDone(const QUuid& folder, const QHash<QString, QStrin
 void WatchWatermarks::recordWritten(const QString& path, const QString& signature, const QString& deliveryID,
     const QString& output, const QUuid& folder)
 {
-    storeOutput(path, signature, deliveryID, output, QString(), folder);
+    storeOutput(path, signature, deliveryID, output, nullptr, folder);
 }
 
 void WatchWatermarks::recordClaim(const QString& path, const QString& signature, const QString& deliveryID,
-    const QString& output, const QString& temporary, const QUuid& folder)
+    const SafeFileOps::Claim& claim, const QUuid& folder)
 {
-    storeOutput(path, signature, deliveryID, output, temporary, folder);
+    storeOutput(path, signature, deliveryID, claim.name, &claim, folder);
+}
+
+namespace {
+
+QString identityText(const FileIdentity& identity)
+{
+    return QString::number(identity.device) + QLatin1Char(':') + QString::number(identity.inode);
+}
+
+std::optional<FileIdentity> identityFrom(const QString& text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    bool deviceOk = false, inodeOk = false;
+    const FileIdentity identity{text.left(colon).toULongLong(&deviceOk), text.mid(colon + 1).toULongLong(&inodeOk)};
+    if (colon < 0 || !deviceOk || !inodeOk || identity.inode == 0)
+        return std::nullopt;
+    return identity;
+}
+
+void storeTexts(QVariantMap& record, const QString& name, const QVariantMap& texts)
+{
+    if (texts.isEmpty())
+        record.remove(name);
+    else
+        record.insert(name, texts);
+}
+
 }
 
 void WatchWatermarks::storeOutput(const QString& path, const QString& signature, const QString& deliveryID,
-    const QString& output, const QString& temporary, const QUuid& folder)
+    const QString& output, const SafeFileOps::Claim* claim, const QUuid& folder)
 {
     QMutexLocker guard(&lock());
     const QVariantMap stored = writtenRecords(*m_defaults);
@@ -354,22 +383,25 @@ void WatchWatermarks::storeOutput(const QString& path, const QString& signature,
     QVariantMap record = files.value(path).toMap();
     QVariantMap outputs;
     QVariantMap claims;
+    QVariantMap claimed;
     // Outputs of an earlier version of the file are of no use for this one.
     if (record.value(QStringLiteral("signature")).toString() == signature) {
         outputs = record.value(QStringLiteral("outputs")).toMap();
         claims = record.value(QStringLiteral("claims")).toMap();
+        claimed = record.value(QStringLiteral("claimed")).toMap();
     }
     outputs.insert(deliveryID, output);
-    if (temporary.isEmpty())
-        claims.remove(deliveryID);
-    else
-        claims.insert(deliveryID, temporary);
+    claims.remove(deliveryID);
+    claimed.remove(deliveryID);
+    if (claim) {
+        claims.insert(deliveryID, claim->temporary);
+        if (claim->identity.inode != 0)
+            claimed.insert(deliveryID, identityText(claim->identity));
+    }
     record.insert(QStringLiteral("signature"), signature);
     record.insert(QStringLiteral("outputs"), outputs);
-    if (claims.isEmpty())
-        record.remove(QStringLiteral("claims"));
-    else
-        record.insert(QStringLiteral("claims"), claims);
+    storeTexts(record, QStringLiteral("claims"), claims);
+    storeTexts(record, QStringLiteral("claimed"), claimed);
     files.insert(path, record);
     storeInner(*m_defaults, writtenKey, stored, key(folder), files);
 }
@@ -383,21 +415,28 @@ void WatchWatermarks::settleClaims(const QString& path, const QUuid& folder)
     const QVariantMap claims = record.value(QStringLiteral("claims")).toMap();
     if (claims.isEmpty())
         return;
+    const QVariantMap claimed = record.value(QStringLiteral("claimed")).toMap();
     QVariantMap outputs = record.value(QStringLiteral("outputs")).toMap();
     for (auto it = claims.constBegin(); it != claims.constEnd(); ++it) {
         const QString temporary = it.value().toString();
         const QString output = outputs.value(it.key()).toString();
-        if (FilePaths::exists(temporary)) {
+        const std::optional<FileIdentity> identity = identityFrom(claimed.value(it.key()).toString());
+        if (!temporary.isEmpty() && FilePaths::exists(temporary)) {
             // The rename never happened: the half-way copy goes, and the output is made again.
             if (SafeFileOps::isTemporaryName(temporary))
                 QFile::remove(temporary);
             outputs.remove(it.key());
         } else if (output.isEmpty() || !FilePaths::exists(output)) {
             outputs.remove(it.key());
+        } else if (identity && FilePaths::identity(output) != identity) {
+            // The name holds another file: one that had it when the claim was tried, or made
+            // since. The output was never written.
+            outputs.remove(it.key());
         }
-        // Else the temporary file became the output: it stays recorded as written.
+        // Else the claimed file has the name: it stays recorded as written.
     }
     record.remove(QStringLiteral("claims"));
+    record.remove(QStringLiteral("claimed"));
     record.insert(QStringLiteral("outputs"), outputs);
     files.insert(path, record);
     storeInner(*m_defaults, writtenKey, stored, key(folder), files);

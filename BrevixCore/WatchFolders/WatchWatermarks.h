@@ -15,6 +15,8 @@
 // runs under one process-wide lock and whole-dictionary rewrites never interleave.
 #pragma once
 
+#include "Platform/Files/SafeFileOps.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -70,13 +72,14 @@ public:
     // One output of a file not done yet, written for one delivery.
     void recordWritten(const QString& path, const QString& signature, const QString& deliveryID,
         const QString& output, const QUuid& folder);
-    // Just before an output's temporary file is renamed to `output`: recorded with the temporary
-    // file, so that a process killed around the rename can tell afterwards whether it happened.
+    // Just before an output is given its name (`claim.name`): recorded with its temporary file
+    // (when it has one) and its identity, so that a process killed around the naming can tell
+    // afterwards whether it happened.
     void recordClaim(const QString& path, const QString& signature, const QString& deliveryID,
-        const QString& output, const QString& temporary, const QUuid& folder);
-    // Resolves the claims a killed process left for a file: an output whose temporary file is gone
-    // and whose name exists was written (the rename happened); one whose temporary file is still
-    // there was not, and that file is removed.
+        const SafeFileOps::Claim& claim, const QUuid& folder);
+    // Resolves the claims a killed process left for a file: an output whose temporary file is
+    // still there was not written, and that file is removed; otherwise it was written when the
+    // name holds the claimed file (by identity; by the name alone for claims recorded without one).
     void settleClaims(const QString& path, const QUuid& folder);
     // Delivery id -> output already written for this version of the file.
     QHash<QString, QString> written(const QString& path, const QString& signature, const QUuid& folder) const;
@@ -104,7 +107,7 @@ public:
 
 private:
     void storeOutput(const QString& path, const QString& signature, const QString& deliveryID,
-        const QString& output, const QString& temporary, const QUuid& folder);
+        const QString& output, const SafeFileOps::Claim* claim, const QUuid& folder);
 
     DefaultsStore* m_defaults;
 };

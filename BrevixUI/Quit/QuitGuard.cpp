@@ -15,6 +15,7 @@
 #include "BrevixCore/FinderService/FinderService.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Files/TemporaryRecord.h"
 #include "Platform/Threads/ThenOn.h"
 
 #include <QApplication>
@@ -111,9 +112,11 @@ void QuitGuard::launch()
         return;
     m_launched = true;
 
-    // The sweep touches only the file system; nothing waits for it.
+    // The sweep touches only the file system; nothing waits for it. With the staging folders go
+    // the hidden temporary files that earlier runs, killed while writing, left in destinations.
     const std::optional<QString> folder = m_options.stagingFolder;
     m_sweep = QtConcurrent::run([folder] {
+        TemporaryRecord::sweepLeftovers();
         const std::optional<QString> parent = folder ? folder : CompressionEngine::defaultStagingParent();
         return parent ? sweepStaging(*parent) : 0;
     });

@@ -1,7 +1,8 @@
 #pragma once
 // The application delegate: the jobs that have no better home in the windows.
 //
-// - At launch (launch()): sweeps staging folders left by earlier runs on a worker thread, installs
+// - At launch (launch()): sweeps staging folders left by earlier runs on a worker thread, with the
+//   hidden temporary files that runs killed while writing left in destinations, installs
 //   the text-keys-first monitor, sizes the first window to the screen's available area on the
 //   very first launch ("hasOpenedOnce"), and lets SIGTERM, SIGINT and SIGHUP end the run in order.
 // - On every requested end (the Quit command, any quit of the application, closing the last main

@@ -3,11 +3,14 @@
 #include "Platform/Files/FileErrors.h"
 #include "Platform/Files/FilePaths.h"
 #include "Platform/Files/NoReplaceRename.h"
+#include "Platform/Files/TemporaryRecord.h"
 #include "Platform/Files/UniqueFd.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -91,20 +94,31 @@ int copyData(int in, int out)
     }
 }
 
+// Removes a temporary file of ours, and takes it off the record.
+void removeTemporary(const QString& path)
+{
+    const QByteArray file = native(path);
+    ::unlink(file.constData());
+    TemporaryRecord::unlist(file);
+}
+
 // Writes a hidden temporary file in `folder` (hidden so that folder watchers skip it) and flushes
-// it to disk. On failure nothing is left behind.
+// it to disk. Its name is on this process's record from before the file exists until it is
+// renamed or removed (TemporaryRecord), so that a start after a kill can remove it. On failure
+// nothing is left behind.
 int writeTemporary(const QString& folder, int createMode, const Writer& writer, QString& path)
 {
     UniqueFd fd;
     for (int attempt = 0; attempt < 16 && !fd.isValid(); ++attempt) {
         path = folder + QLatin1Char('/') + temporaryPrefix
             + QString::number(QRandomGenerator::global()->generate64(), 16) + temporarySuffix;
-        fd = UniqueFd(::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode));
+        fd = UniqueFd(TemporaryRecord::createListed(native(path), createMode));
         if (!fd.isValid() && errno != EEXIST)
             return errno;
     }
     if (!fd.isValid())
         return EEXIST;
+    FaultPoints::at("files.temporaryCreated");
     int error = writer(fd.get());
     if (!error && ::fsync(fd.get()) != 0)
         error = errno;
@@ -112,26 +126,9 @@ int writeTemporary(const QString& folder, int createMode, const Writer& writer, 
         error = errno;
     if (error) {
         fd.reset();
-        ::unlink(native(path).constData());
+        removeTemporary(path);
     }
     return error;
-}
-
-int copyToTemporary(const QString& from, const QString& folder, QString& temporary)
-{
-    UniqueFd source;
-    if (const int error = FilePaths::openRegularFile(from, source))
-        return error;
-    struct stat info {};
-    if (::fstat(source.get(), &info) != 0)
-        return errno;
-    return writeTemporary(folder, 0600, [&](int out) {
-        if (const int error = copyData(source.get(), out))
-            return error;
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        ::futimens(out, times);
-        return ::fchmod(out, info.st_mode & 0777) == 0 ? 0 : errno;
-    }, temporary);
 }
 
 // Gives a finished temporary file its final name: `wanted`, or with `numbered` the first free
@@ -140,12 +137,14 @@ int claimName(const QString& temporary, const QString& wanted, bool numbered, QS
               const SafeFileOps::ClaimNotice& notice = {}, bool syncsFolder = true)
 {
     const QByteArray source = native(temporary);
+    const FileIdentity identity = notice ? FilePaths::identity(temporary).value_or(FileIdentity()) : FileIdentity();
     for (qint64 n = 1;; ++n) {
         const QString candidate = n == 1 ? wanted : FilePaths::numberedPath(wanted, n);
         if (notice)
-            notice(temporary, candidate);
+            notice({temporary, candidate, identity});
         const int error = NoReplaceRename::rename(source, native(candidate));
         if (error == 0) {
+            TemporaryRecord::unlist(source);
             if (syncsFolder)
                 syncFolder(FilePaths::parentFolder(candidate));
             claimed = candidate;
@@ -153,9 +152,82 @@ int claimName(const QString& temporary, const QString& wanted, bool numbered, QS
         }
         if (error == EEXIST && numbered)
             continue;
-        ::unlink(source.constData());
+        removeTemporary(temporary);
         return error;
     }
+}
+
+// Opens a file in `folder` that has no name (O_TMPFILE): 0, an errno value, or noUnnamed when the
+// file system (or the kernel, or a process without /proc to name it through) has none.
+constexpr int noUnnamed = -1;
+std::atomic<bool> unnamedAllowed{true};
+
+int openUnnamed(const QString& folder, int mode, UniqueFd& fd)
+{
+    static const bool canBeNamed = ::access("/proc/self/fd", X_OK) == 0;
+    if (!canBeNamed || !unnamedAllowed.load(std::memory_order_relaxed))
+        return noUnnamed;
+    const QByteArray path = native(folder);
+    if (path.isEmpty())
+        return EINVAL;
+    fd = UniqueFd(::open(path.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(mode)));
+    if (fd.isValid())
+        return 0;
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? noUnnamed : errno;
+}
+
+FileIdentity identityOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return {};
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+// Gives an unnamed file its name: `wanted`, or with `numbered` the first free numbered name. A
+// link never replaces what holds a name: a taken one answers EEXIST.
+int linkName(int fd, const QString& wanted, bool numbered, QString& claimed, const SafeFileOps::ClaimNotice& notice,
+             bool syncsFolder)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const FileIdentity identity = notice ? identityOf(fd) : FileIdentity();
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = n == 1 ? wanted : FilePaths::numberedPath(wanted, n);
+        if (notice)
+            notice({QString(), candidate, identity});
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (syncsFolder)
+                syncFolder(FilePaths::parentFolder(candidate));
+            claimed = candidate;
+            return 0;
+        }
+        if (errno != EEXIST || !numbered)
+            return errno;
+    }
+}
+
+// A new file with what `writer` puts in it, flushed, under `wanted` (with `numbered`, the first
+// free numbered name). Until it is complete it has no name where the file system allows, so that
+// a kill leaves nothing; elsewhere it is a hidden temporary file on this process's record.
+int writeNew(const QString& wanted, bool numbered, int createMode, const Writer& writer, QString& claimed,
+             const SafeFileOps::ClaimNotice& notice)
+{
+    const QString folder = FilePaths::parentFolder(wanted);
+    UniqueFd fd;
+    const int opened = openUnnamed(folder, createMode, fd);
+    if (opened == 0) {
+        FaultPoints::at("files.temporaryCreated");
+        int error = writer(fd.get());
+        if (!error && ::fsync(fd.get()) != 0)
+            error = errno;
+        return error ? error : linkName(fd.get(), wanted, numbered, claimed, notice, true);
+    }
+    if (opened != noUnnamed)
+        return opened;
+    QString temporary;
+    if (const int error = writeTemporary(folder, createMode, writer, temporary))
+        return error;
+    return claimName(temporary, wanted, numbered, claimed, notice);
 }
 
 int copyImpl(const QString& from, const QString& wanted, bool numbered, QString& claimed,
@@ -163,10 +235,19 @@ int copyImpl(const QString& from, const QString& wanted, bool numbered, QString&
 {
     if (native(from).isEmpty() || native(wanted).isEmpty())
         return EINVAL;
-    QString temporary;
-    if (const int error = copyToTemporary(from, FilePaths::parentFolder(wanted), temporary))
+    UniqueFd source;
+    if (const int error = FilePaths::openRegularFile(from, source))
         return error;
-    return claimName(temporary, wanted, numbered, claimed, notice);
+    struct stat info {};
+    if (::fstat(source.get(), &info) != 0)
+        return errno;
+    return writeNew(wanted, numbered, 0600, [&](int out) {
+        if (const int error = copyData(source.get(), out))
+            return error;
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ::futimens(out, times);
+        return ::fchmod(out, info.st_mode & 0777) == 0 ? 0 : errno;
+    }, claimed, notice);
 }
 
 int moveByCopyingImpl(const QString& from, const QString& wanted, bool numbered, QString& claimed)
@@ -273,10 +354,9 @@ FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& want
 {
     if (native(wanted).isEmpty())
         return FileErrors::make(EINVAL, saveLead, wanted);
-    QString temporary, claimed;
-    int error = writeHiddenImpl(bytes, FilePaths::parentFolder(wanted), temporary);
-    if (!error)
-        error = claimName(temporary, wanted, true, claimed, notice);
+    QString claimed;
+    const int error = writeNew(wanted, true, 0666, [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); },
+                               claimed, notice);
     return result(error, claimed, saveLead, wanted);
 }
 
@@ -298,7 +378,7 @@ Unnamed& Unnamed::operator=(Unnamed&& other) noexcept
 Unnamed::~Unnamed()
 {
     if (!m_hidden.isEmpty())
-        ::unlink(native(m_hidden).constData());
+        removeTemporary(m_hidden);
 }
 
 FileResult<Unnamed> writeUnnamed(const QByteArray& bytes, const QString& folder)
@@ -307,8 +387,9 @@ FileResult<Unnamed> writeUnnamed(const QByteArray& bytes, const QString& folder)
     if (path.isEmpty())
         return FileErrors::make(EINVAL, saveLead, folder);
     Unnamed file;
-    file.m_file = UniqueFd(::open(path.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (file.m_file.isValid()) {
+    const int opened = openUnnamed(folder, 0666, file.m_file);
+    if (opened == 0) {
+        FaultPoints::at("files.temporaryCreated");
         int error = writeAll(file.m_file.get(), bytes.constData(), bytes.size());
         if (!error && ::fsync(file.m_file.get()) != 0)
             error = errno;
@@ -317,8 +398,8 @@ FileResult<Unnamed> writeUnnamed(const QByteArray& bytes, const QString& folder)
         return file;
     }
     // File systems without unnamed files (and kernels that do not know them) get a hidden one.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return FileErrors::make(errno, saveLead, folder);
+    if (opened != noUnnamed)
+        return FileErrors::make(opened, saveLead, folder);
     QString hidden;
     if (const int error = writeHiddenImpl(bytes, folder, hidden))
         return FileErrors::make(error, saveLead, folder);
@@ -336,18 +417,13 @@ FileResult<QString> claimFreeName(Unnamed file, const QString& wanted, FolderSyn
         const int error = claimName(std::exchange(file.m_hidden, QString()), wanted, true, claimed, {}, syncsFolder);
         return result(error, claimed, saveLead, wanted);
     }
-    // A link never replaces what holds a name: a taken one answers EEXIST.
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.m_file.get());
-    for (qint64 n = 1;; ++n) {
-        const QString candidate = n == 1 ? wanted : FilePaths::numberedPath(wanted, n);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
-            if (syncsFolder)
-                syncFolder(FilePaths::parentFolder(candidate));
-            return candidate;
-        }
-        if (errno != EEXIST)
-            return FileErrors::make(errno, saveLead, wanted);
-    }
+    const int error = linkName(file.m_file.get(), wanted, true, claimed, {}, syncsFolder);
+    return result(error, claimed, saveLead, wanted);
+}
+
+void setUnnamedFilesAllowed(bool allowed)
+{
+    unnamedAllowed.store(allowed);
 }
 
 bool isTemporaryName(const QString& path)
@@ -395,9 +471,13 @@ std::optional<PlatformError> replaceFileAtomically(const QString& path, const QB
             return failed;
         return ::fchmod(fd, mode_t(mode) & 07777) == 0 ? 0 : errno;
     }, temporary);
-    if (!error && ::rename(native(temporary).constData(), target.constData()) != 0) {
-        error = errno;
-        ::unlink(native(temporary).constData());
+    if (!error) {
+        if (::rename(native(temporary).constData(), target.constData()) == 0) {
+            TemporaryRecord::unlist(native(temporary));
+        } else {
+            error = errno;
+            removeTemporary(temporary);
+        }
     }
     if (error)
         return FileErrors::make(error, lead, path);

@@ -1,10 +1,14 @@
 // Moving and copying files without ever replacing one. Every claim of a name is the kernel's own
 // no-replace operation (renameat2 with RENAME_NOREPLACE, link, or O_CREAT|O_EXCL), never a prior
-// existence check, so two writers racing for one name cannot overwrite each other. A copy is
-// written under a hidden temporary name in the destination folder and only appears under its
-// final name once complete and flushed to disk.
+// existence check, so two writers racing for one name cannot overwrite each other. A new file (a
+// copy, written bytes) only appears under its final name once complete and flushed to disk: until
+// then it has no name at all where the file system allows (O_TMPFILE), so that a process killed
+// while writing it leaves nothing behind; elsewhere it is a hidden temporary file in the
+// destination folder (isTemporaryName), on this process's record (TemporaryRecord) from before
+// its first byte until it has its name, so that the next start removes one that a kill left.
 #pragma once
 
+#include "Platform/Files/FilePaths.h"
 #include "Platform/Files/FileResult.h"
 #include "Platform/Files/UniqueFd.h"
 
@@ -26,11 +30,17 @@ std::optional<PlatformError> move(const QString& from, const QString& to);
 // is taken, and when the source is not a regular file.
 std::optional<PlatformError> copy(const QString& from, const QString& to);
 
-// Told, just before each try, which complete temporary file is about to be renamed to which name.
-// A caller that must know after a kill whether its copy reached its name records both here: the
-// temporary file still there means the rename never happened; gone, with the name present, means
-// the copy is under that name.
-using ClaimNotice = std::function<void(const QString& temporary, const QString& name)>;
+// Told, just before each try, which complete file is about to get which name. A caller that must
+// know after a kill whether its file reached its name records the claim: a hidden temporary file
+// still there means the rename never happened; a file under the name with the claim's identity
+// means the file is there. Another file under the name (one that was taken) is not the claim's.
+struct Claim
+{
+    QString temporary; // the hidden temporary file renamed; empty for a file that has no name yet
+    QString name;
+    FileIdentity identity; // the file's, which the name has once the claim succeeded
+};
+using ClaimNotice = std::function<void(const Claim& claim)>;
 
 // As move and copy, but a taken name is not a failure: "photo.jpg" is tried, then
 // "photo (2).jpg", "photo (3).jpg" and so on. Returns the path that was claimed.
@@ -43,7 +53,8 @@ FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& want
 // Bytes written to a folder and flushed to disk, under no name yet (writeUnnamed). Where the file
 // system allows, the file has no entry in the folder until claimFreeName gives it one, so a file
 // that never gets a name leaves nothing behind, even when the process is killed; elsewhere it is
-// a hidden file of the folder (isTemporaryName), removed when dropped unnamed.
+// a hidden file of the folder (isTemporaryName) on the process's record, removed when dropped
+// unnamed.
 // With FolderSync::byCaller a name that claimFreeName gives is not yet flushed to disk: the caller
 // names several files and then flushes their folder once (syncFolder) before it tells anyone.
 enum class FolderSync { now, byCaller };
@@ -80,6 +91,10 @@ void syncFolder(const QString& folder);
 // Whether `path` has the form of the hidden temporary files the above write beside their
 // destination (so that a caller may remove one it recorded without touching anything else).
 bool isTemporaryName(const QString& path);
+
+// Tests: false writes every new file under a hidden temporary name first, as on a file system
+// without unnamed files. Any thread; for the whole process.
+void setUnnamedFilesAllowed(bool allowed);
 
 // The cross-file-system half of move, exposed so that it can be exercised on one file system.
 FileResult<QString> moveByCopying(const QString& from, const QString& wanted, bool numbered);

@@ -4,7 +4,9 @@
 #include "Platform/Files/WorkFolders.h"
 #include "Platform/ImageIO/ImageSource.h"
 
+#include "support/KillAtTemporary.h"
 #include "support/PictureFixtures.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QMap>
@@ -16,9 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +41,7 @@ protected:
     QString in = dir.filePath("in");
     QString out = dir.filePath("out");
     QString config = dir.filePath("config");
+    QString state = dir.filePath("state");
 
     void SetUp() override
     {
@@ -89,6 +95,7 @@ protected:
             environment.insert(it.key(), it.value());
         environment.insert("HOME", dir.filePath("home"));
         environment.insert("XDG_CONFIG_HOME", config);
+        environment.insert("XDG_STATE_HOME", state);
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(workingFolder.isEmpty() ? dir.path() : workingFolder);
@@ -106,6 +113,7 @@ protected:
     }
 
     QString input(const QString& name, const QByteArray& bytes) { return PictureFixtures::write(QDir(in).filePath(name), bytes); }
+    QStringList slowThenQuick();
     static QByteArray read(const QString& path)
     {
         QFile f(path);
@@ -526,6 +534,153 @@ TEST_F(CompressCommandTest, UnreadableHugeAndCutFilesAmongGoodOnesStopNothing)
     EXPECT_TRUE(problems[1].contains(files[2]));
     EXPECT_TRUE(problems[2].contains(files[4]));
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 3);
+}
+
+// ---- Ended while writing ------------------------------------------------------------------------
+
+// `tessary compress` started without waiting for it, as on a file system without unnamed files:
+// every output is written under a hidden name first. Its process id, or -1.
+// `ignored`: a signal it is started with ignored, as nohup starts a program with SIGHUP.
+pid_t spawnWithoutUnnamedFiles(const QStringList& arguments, const QMap<QString, QString>& environment,
+                               int ignored = 0)
+{
+    QList<QByteArray> words{QByteArray(TESSARY_BINARY), "compress"};
+    for (const QString& argument : arguments)
+        words.append(QFile::encodeName(argument));
+    QProcessEnvironment inherited = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+        inherited.remove(name);
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        inherited.insert(it.key(), it.value());
+    inherited.insert("LD_PRELOAD", TESSARY_NO_UNNAMED_FILES);
+    // The sanitizers' runtime would otherwise refuse a library loaded before it.
+    inherited.insert("ASAN_OPTIONS", inherited.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QList<QByteArray> variables;
+    for (const QString& entry : inherited.toStringList())
+        variables.append(entry.toLocal8Bit());
+    std::vector<char*> argv, envp;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    for (QByteArray& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    // Its own lines are of no interest; the signals it is sent take their usual course.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, usual;
+    sigemptyset(&none);
+    sigemptyset(&usual);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        if (number != ignored)
+            sigaddset(&usual, number);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &usual);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    if (ignored)
+        sigaction(ignored, &ignore, &before);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+        child = -1;
+    if (ignored)
+        sigaction(ignored, &before, nullptr);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return child;
+}
+
+// How the process ended: the signal that ended it, or none (with its status in `status`).
+std::optional<int> endingSignal(pid_t child, int& status)
+{
+    int raw = 0;
+    const bool ended = waitFor([&] { return ::waitpid(child, &raw, WNOHANG) == child; }, 120000);
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &raw, 0);
+        ADD_FAILURE() << "tessary compress did not end";
+    }
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return WIFSIGNALED(raw) ? std::optional<int>(WTERMSIG(raw)) : std::nullopt;
+}
+
+// A large picture, then a small one: the small one's output is written ahead and waits, hidden,
+// until the large one's is named, so there is a temporary file in the folder for a while.
+QStringList CompressCommandTest::slowThenQuick()
+{
+    return {input("large.jpg", PictureFixtures::jpeg(noise(4000, 3000, 5), 100)),
+            input("small.jpg", PictureFixtures::jpeg(noise(64, 48, 6), 100))};
+}
+
+// Ctrl+C or a `kill` while writing: what was being written goes, and the run ends by the signal
+// (the status a shell reads as 130 or 143).
+TEST_F(CompressCommandTest, InterruptedOrTerminatedWhileWritingItLeavesNoTemporaryFile)
+{
+    const QStringList files = slowThenQuick();
+    for (const int number : {SIGINT, SIGTERM}) {
+        const QString folder = dir.filePath(QStringLiteral("out-%1").arg(number));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const pid_t child = spawnWithoutUnnamedFiles(QStringList{"--preset", "retina", "--output-dir", folder} + files,
+                                                     {{"HOME", dir.filePath("home")}, {"XDG_STATE_HOME", state}});
+        ASSERT_GT(child, 0);
+        const KillAtTemporary killer(folder, child, number);
+        ASSERT_TRUE(killer.isWatching());
+        int status = -1;
+        const std::optional<int> signal = endingSignal(child, status);
+        ASSERT_TRUE(killer.fired()) << number;
+        EXPECT_EQ(signal, number) << "status " << status;
+        EXPECT_TRUE(entries(folder).isEmpty()) << entries(folder).join(' ').toStdString();
+        EXPECT_TRUE(QDir(state + "/tessary/Temporary files").isEmpty()) << "its record is gone too";
+    }
+}
+
+// Started with SIGHUP ignored, as nohup starts it: a hang-up changes nothing.
+TEST_F(CompressCommandTest, ASignalItWasStartedIgnoringStaysIgnored)
+{
+    const QStringList files = slowThenQuick();
+    ASSERT_TRUE(QDir().mkpath(out));
+    const pid_t child = spawnWithoutUnnamedFiles(QStringList{"--preset", "retina", "--output-dir", out} + files,
+                                                 {{"HOME", dir.filePath("home")}, {"XDG_STATE_HOME", state}}, SIGHUP);
+    ASSERT_GT(child, 0);
+    const KillAtTemporary hangUp(out, child, SIGHUP);
+    int status = -1;
+    EXPECT_EQ(endingSignal(child, status), std::nullopt);
+    EXPECT_TRUE(hangUp.fired());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(entries(out), (QStringList{"large@2x.jpg", "small@2x.jpg"}));
+}
+
+// A kill (a crash, a power cut) leaves the temporary file: the next run removes it, and nothing
+// else named like it.
+TEST_F(CompressCommandTest, ATemporaryFileAKilledRunLeftGoesWithTheNextRun)
+{
+    const QStringList files = slowThenQuick();
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString usersOwn = PictureFixtures::write(QDir(out).filePath(".tessary-0123.part"), "the user's own");
+    const pid_t child = spawnWithoutUnnamedFiles(QStringList{"--preset", "retina", "--output-dir", out} + files,
+                                                 {{"HOME", dir.filePath("home")}, {"XDG_STATE_HOME", state}});
+    ASSERT_GT(child, 0);
+    QString left;
+    {
+        const KillAtTemporary killer(out, child, SIGKILL);
+        int status = -1;
+        EXPECT_EQ(endingSignal(child, status), SIGKILL);
+        ASSERT_TRUE(killer.fired());
+        left = killer.temporary();
+    }
+    ASSERT_TRUE(QFile::exists(left)) << "the kill came after the file got its name";
+
+    const Outcome next = tessary({"--preset", "retina", "--output-dir", dir.filePath("elsewhere"), files.last()});
+    EXPECT_EQ(next.status, 0) << next.err.toStdString();
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_EQ(entries(out), QStringList{".tessary-0123.part"});
+    EXPECT_EQ(read(usersOwn), "the user's own");
+    EXPECT_TRUE(QDir(state + "/tessary/Temporary files").isEmpty());
 }
 
 }

@@ -212,8 +212,9 @@ TEST_F(WatchWatermarksTest, ProgressFollowsTheFileAndEndsWithIt)
     EXPECT_FALSE(defaults.dictionaryValue(WatchWatermarks::doneKey).value_or(QVariantMap()).contains(key));
 }
 
-// A process killed around an output's rename left a claim: the next start finds out from the disk
-// whether the rename happened, and never removes anything but the temporary file it recorded.
+// A process killed around an output's naming left a claim: the next start finds out from the disk
+// whether the naming happened, and never removes anything but the temporary file it recorded,
+// nor takes another file that holds the name for the output.
 TEST_F(WatchWatermarksTest, ClaimsLeftByAKilledProcessAreSettledFromTheDisk)
 {
     QTemporaryDir dir;
@@ -225,31 +226,50 @@ TEST_F(WatchWatermarksTest, ClaimsLeftByAKilledProcessAreSettledFromTheDisk)
         }
         return path;
     };
+    const auto identity = [&](const QString& name) { return FilePaths::identity(dir.filePath(name)).value_or(FileIdentity()); };
+    const auto claim = [&](const char* source, const char* signature, const SafeFileOps::Claim& made) {
+        marks.recordClaim(source, signature, "main", made, folder);
+    };
+    file("someone.jpg", true);
     // Killed after the rename: the temporary file became the output.
-    marks.recordClaim("/w/a.jpg", "1-1", "main", file("a-web.jpg", true), file(".tessary-aa.part", false), folder);
+    claim("/w/a.jpg", "1-1", {file(".tessary-aa.part", false), file("a-web.jpg", true), identity("a-web.jpg")});
     // Killed before it: the output's name was never claimed and the temporary file is still there.
-    marks.recordClaim("/w/b.jpg", "2-2", "main", file("b-web.jpg", false), file(".tessary-bb.part", true), folder);
+    claim("/w/b.jpg", "2-2", {file(".tessary-bb.part", true), file("b-web.jpg", false), identity(".tessary-bb.part")});
     // Neither left (the user cleared the folder): made again.
-    marks.recordClaim("/w/c.jpg", "3-3", "main", file("c-web.jpg", false), file(".tessary-cc.part", false), folder);
+    claim("/w/c.jpg", "3-3", {file(".tessary-cc.part", false), file("c-web.jpg", false), {}});
     // A damaged record naming someone's own file as the temporary file: the file is left alone.
-    marks.recordClaim("/w/d.jpg", "4-4", "main", file("d-web.jpg", false), file("keep me.jpg", true), folder);
+    claim("/w/d.jpg", "4-4", {file("keep me.jpg", true), file("d-web.jpg", false), {}});
     // An output written in full is not a claim.
-    marks.recordClaim("/w/e.jpg", "5-5", "main", file("e-web.jpg", true), file(".tessary-ee.part", true), folder);
+    claim("/w/e.jpg", "5-5", {file(".tessary-ee.part", true), file("e-web.jpg", true), {}});
     marks.recordWritten("/w/e.jpg", "5-5", "main", dir.filePath("e-web.jpg"), folder);
+    // A file without a name claimed a name that another file held (killed before the next try):
+    // that file is not the output.
+    claim("/w/f.jpg", "6-6", {QString(), dir.filePath("someone.jpg"), {identity("someone.jpg").device, 999999999}});
+    // A file without a name that got its name.
+    claim("/w/g.jpg", "7-7", {QString(), file("g-web.jpg", true), identity("g-web.jpg")});
+    // A claim recorded before identities were: the name alone tells.
+    claim("/w/h.jpg", "8-8", {file(".tessary-hh.part", false), file("h-web.jpg", true), {}});
 
-    for (const char* path : {"/w/a.jpg", "/w/b.jpg", "/w/c.jpg", "/w/d.jpg", "/w/e.jpg"})
+    for (const char* path : {"/w/a.jpg", "/w/b.jpg", "/w/c.jpg", "/w/d.jpg", "/w/e.jpg", "/w/f.jpg", "/w/g.jpg", "/w/h.jpg"})
         marks.settleClaims(path, folder);
-    EXPECT_EQ(marks.written("/w/a.jpg", "1-1", folder), (QHash<QString, QString>{{"main", dir.filePath("a-web.jpg")}}));
-    EXPECT_TRUE(marks.written("/w/b.jpg", "2-2", folder).isEmpty());
+    const auto written = [&](const char* source, const char* signature) { return marks.written(source, signature, folder); };
+    EXPECT_EQ(written("/w/a.jpg", "1-1"), (QHash<QString, QString>{{"main", dir.filePath("a-web.jpg")}}));
+    EXPECT_TRUE(written("/w/b.jpg", "2-2").isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(".tessary-bb.part")));
-    EXPECT_TRUE(marks.written("/w/c.jpg", "3-3", folder).isEmpty());
-    EXPECT_TRUE(marks.written("/w/d.jpg", "4-4", folder).isEmpty());
+    EXPECT_TRUE(written("/w/c.jpg", "3-3").isEmpty());
+    EXPECT_TRUE(written("/w/d.jpg", "4-4").isEmpty());
     EXPECT_TRUE(QFile::exists(dir.filePath("keep me.jpg")));
-    EXPECT_EQ(marks.written("/w/e.jpg", "5-5", folder), (QHash<QString, QString>{{"main", dir.filePath("e-web.jpg")}}));
+    EXPECT_EQ(written("/w/e.jpg", "5-5"), (QHash<QString, QString>{{"main", dir.filePath("e-web.jpg")}}));
     EXPECT_TRUE(QFile::exists(dir.filePath(".tessary-ee.part"))) << "only claims are settled";
+    EXPECT_TRUE(written("/w/f.jpg", "6-6").isEmpty());
+    EXPECT_TRUE(QFile::exists(dir.filePath("someone.jpg")));
+    EXPECT_EQ(written("/w/g.jpg", "7-7"), (QHash<QString, QString>{{"main", dir.filePath("g-web.jpg")}}));
+    EXPECT_EQ(written("/w/h.jpg", "8-8"), (QHash<QString, QString>{{"main", dir.filePath("h-web.jpg")}}));
     // Settled records carry no claims any more.
-    for (const QVariant& record : stored(WatchWatermarks::writtenKey).value(key).toMap())
+    for (const QVariant& record : stored(WatchWatermarks::writtenKey).value(key).toMap()) {
         EXPECT_FALSE(record.toMap().contains("claims"));
+        EXPECT_FALSE(record.toMap().contains("claimed"));
+    }
 }
 
 // ---- The ledger of runs not yet in the history, kept beside the resume state ----

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -560,8 +561,11 @@ TEST_F(WatchCenterTest, AtQuitTheRunnerStopsFirstAndTheNextStartDoesTheRest)
 // progress" for as long as a test needs.
 std::atomic<bool> encodingHeld{false};
 
-void holdWhileAsked(const char*)
+void holdWhileAsked(const char* site)
 {
+    // Only the picture work: the file writes (the preferences' among them) go on.
+    if (std::strncmp(site, "files.", 6) == 0)
+        return;
     while (encodingHeld.load())
         QThread::msleep(1);
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -179,24 +180,30 @@ TEST_F(SafeFileOpsTest, RacingWritersForOneNameBothSucceedWithDifferentFiles)
     EXPECT_EQ(contents.size(), size_t(2 * writers)) << "no file was lost or overwritten";
 }
 
+// Written unnamed until complete where the file system allows, and under a hidden name elsewhere:
+// the same copy either way.
 TEST_F(SafeFileOpsTest, MovingByCopyingKeepsContentModeAndTimeAndRemovesTheSource)
 {
     QByteArray big(3 * 1024 * 1024 + 17, Qt::Uninitialized);
     for (qsizetype i = 0; i < big.size(); ++i)
         big[i] = char(i * 7);
-    write("original.tif", big);
-    ASSERT_EQ(::chmod(QFile::encodeName(path("original.tif")).constData(), 0640), 0);
-    const struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path("original.tif")).constData(), times, 0), 0);
+    for (const bool unnamed : {true, false}) {
+        SafeFileOps::setUnnamedFilesAllowed(unnamed);
+        const auto restore = qScopeGuard([] { SafeFileOps::setUnnamedFilesAllowed(true); });
+        write("original.tif", big);
+        ASSERT_EQ(::chmod(QFile::encodeName(path("original.tif")).constData(), 0640), 0);
+        const struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path("original.tif")).constData(), times, 0), 0);
 
-    auto moved = SafeFileOps::moveByCopying(path("original.tif"), path("moved.tif"), false);
-    ASSERT_TRUE(moved.ok()) << moved.error().text.toStdString();
-    EXPECT_EQ(read("moved.tif"), big);
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(path("moved.tif")).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(info.st_mtim.tv_sec, 1200000000);
-    EXPECT_EQ(entries(), QStringList({"moved.tif"}));
+        auto moved = SafeFileOps::moveByCopying(path("original.tif"), path("moved.tif"), true);
+        ASSERT_TRUE(moved.ok()) << moved.error().text.toStdString();
+        EXPECT_EQ(read(FilePaths::lastComponent(moved.value())), big);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(moved.value()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u);
+        EXPECT_EQ(info.st_mtim.tv_sec, 1200000000);
+    }
+    EXPECT_EQ(entries(), QStringList({"moved (2).tif", "moved.tif"}));
 }
 
 TEST_F(SafeFileOpsTest, MovingByCopyingOntoATakenNameLeavesBothUntouched)
@@ -244,24 +251,28 @@ TEST_F(SafeFileOpsTest, AMoveAcrossFileSystemsCopiesThenRemoves)
 TEST_F(SafeFileOpsTest, ACopyThatFailsHalfwayLeavesNothingUnderAnyName)
 {
     write("big.raw", QByteArray(1024 * 1024, 'x'));
-    // A file-size limit makes the write fail part way through, as a full disk would.
-    struct rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (const bool unnamed : {true, false}) {
+        SafeFileOps::setUnnamedFilesAllowed(unnamed);
+        const auto restore = qScopeGuard([] { SafeFileOps::setUnnamedFilesAllowed(true); });
+        // A file-size limit makes the write fail part way through, as a full disk would.
+        struct rlimit saved {};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    auto copied = SafeFileOps::copyToFreeName(path("big.raw"), path("copy.raw"));
-    auto moved = SafeFileOps::moveByCopying(path("big.raw"), path("moved.raw"), true);
+        auto copied = SafeFileOps::copyToFreeName(path("big.raw"), path("copy.raw"));
+        auto moved = SafeFileOps::moveByCopying(path("big.raw"), path("moved.raw"), true);
 
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    ASSERT_FALSE(copied.ok());
-    EXPECT_EQ(FileErrors::posixCode(copied.error()), EFBIG);
-    ASSERT_FALSE(moved.ok());
-    EXPECT_EQ(entries(), QStringList({"big.raw"}));
-    EXPECT_EQ(read("big.raw").size(), 1024 * 1024);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        ASSERT_FALSE(copied.ok());
+        EXPECT_EQ(FileErrors::posixCode(copied.error()), EFBIG);
+        ASSERT_FALSE(moved.ok());
+        EXPECT_EQ(entries(), QStringList({"big.raw"})) << (unnamed ? "unnamed" : "named");
+        EXPECT_EQ(read("big.raw").size(), 1024 * 1024);
+    }
 }
 
 TEST_F(SafeFileOpsTest, OnlyRegularFilesAreCopied)
@@ -335,21 +346,43 @@ TEST_F(SafeFileOpsTest, EveryWayOfRenamingRefusesATakenName)
     }
 }
 
-TEST_F(SafeFileOpsTest, EachNameTriedIsToldWithTheCompleteTemporaryFileBeforeTheRename)
+// Where the file system allows, a new file has no name at all until it is complete; elsewhere it
+// is one hidden temporary file. Either way each name tried is told before the try, with the
+// identity the name has once the try succeeds.
+TEST_F(SafeFileOpsTest, EachNameTriedIsToldWithTheCompleteFileBeforeItIsNamed)
 {
     write("photo.jpg", "taken");
-    QStringList told;
-    auto written = SafeFileOps::writeToFreeName("new", path("photo.jpg"), [&](const QString& temporary, const QString& name) {
-        // The temporary file is complete and is the only hidden one; the name is not yet this copy.
-        EXPECT_TRUE(SafeFileOps::isTemporaryName(temporary)) << temporary.toStdString();
-        QFile file(temporary);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), "new");
-        told << QFileInfo(name).fileName();
-    });
-    ASSERT_TRUE(written.ok());
-    EXPECT_EQ(told, (QStringList{"photo.jpg", "photo (2).jpg"}));
-    EXPECT_EQ(entries(), (QStringList{"photo (2).jpg", "photo.jpg"})); // no temporary file left
+    for (const bool unnamed : {true, false}) {
+        SafeFileOps::setUnnamedFilesAllowed(unnamed);
+        const auto restore = qScopeGuard([] { SafeFileOps::setUnnamedFilesAllowed(true); });
+        const QStringList before = entries();
+        QStringList told;
+        std::optional<FileIdentity> identity;
+        auto written = SafeFileOps::writeToFreeName("new", path("photo.jpg"), [&](const SafeFileOps::Claim& claim) {
+            const QStringList now = entries();
+            if (unnamed) {
+                EXPECT_TRUE(claim.temporary.isEmpty());
+                EXPECT_EQ(now, before) << "an unnamed file shows nowhere, not even hidden";
+            } else {
+                // The temporary file is complete and is the only hidden one; the name is not yet this copy.
+                EXPECT_TRUE(SafeFileOps::isTemporaryName(claim.temporary)) << claim.temporary.toStdString();
+                EXPECT_EQ(now.size(), before.size() + 1);
+                QFile file(claim.temporary);
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), "new");
+                EXPECT_EQ(FilePaths::identity(claim.temporary), claim.identity);
+            }
+            EXPECT_NE(FilePaths::identity(claim.name), claim.identity);
+            identity = claim.identity;
+            told << QFileInfo(claim.name).fileName();
+        });
+        ASSERT_TRUE(written.ok());
+        const QString second = unnamed ? QStringLiteral("photo (2).jpg") : QStringLiteral("photo (3).jpg");
+        EXPECT_EQ(told, (QStringList{"photo.jpg", "photo (2).jpg", "photo (3).jpg"}.mid(0, unnamed ? 2 : 3)));
+        EXPECT_EQ(FilePaths::identity(written.value()), identity) << "the name holds the file the claim told of";
+        EXPECT_EQ(read(second), "new");
+    }
+    EXPECT_EQ(entries(), (QStringList{"photo (2).jpg", "photo (3).jpg", "photo.jpg"})); // no temporary file left
 
     const struct {
         const char* name;
