@@ -25,10 +25,11 @@ const QString windowTitle = QStringLiteral("Software Update");
 }
 
 WidgetUpdatePrompts::WidgetUpdatePrompts(std::function<void(const QString&)> reveal, std::function<void(const QString&)> open,
-                                         Look look)
+                                         Look look, Show show)
     : m_reveal(std::move(reveal))
     , m_open(std::move(open))
     , m_look(std::move(look))
+    , m_show(std::move(show))
 {
     if (!m_reveal) {
         // Made on first use and kept with these windows, never outliving the application.
@@ -70,6 +71,10 @@ void WidgetUpdatePrompts::present(QDialog* window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     dress(*window, m_look);
     m_current = window;
+    if (m_show) {
+        m_show(*window);
+        return;
+    }
     window->show();
     window->raise();
     window->activateWindow();

@@ -23,11 +23,14 @@ public:
     // Dresses each window as the application's dialogs look (the alerts' icon, a dialog's
     // window), titled already, before it shows.
     using Look = std::function<void(QDialog&)>;
+    // Shows a dressed window where the application's alerts open (over the window the user works
+    // in) and in front; without one, the window shows where the toolkit puts it.
+    using Show = std::function<void(QWidget&)>;
 
     // `reveal` shows a file in the file manager; `open` hands a file to the desktop's handler
     // for its type (both default to the desktop's own).
     WidgetUpdatePrompts(std::function<void(const QString&)> reveal = {}, std::function<void(const QString&)> open = {},
-                        Look look = {});
+                        Look look = {}, Show show = {});
     ~WidgetUpdatePrompts() override;
 
     void offer(const UpdateFeed::Release& release, const QString& ourVersion, std::function<void(OfferAnswer)> answer) override;
@@ -62,6 +65,7 @@ private:
     std::function<void(const QString&)> m_reveal;
     std::function<void(const QString&)> m_open;
     Look m_look;
+    Show m_show;
     QPointer<QWidget> m_current;
     QPointer<UpdateProgressWindow> m_progress;
     QMetaObject::Connection m_cancelConnection;

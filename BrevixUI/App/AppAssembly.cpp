@@ -8,6 +8,7 @@
 #include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/Features/FeaturesWindowController.h"
 #include "BrevixUI/Look/DialogLook.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Quit/QuitGuard.h"
@@ -114,17 +115,18 @@ namespace {
 // could anything it downloads be verified.
 bool buildCanUpdate()
 {
-    return UpdateSignature::decodeKey(UpdaterFactory::configuredKey()).has_value();
+    return UpdateSignature::decodeKey(UpdaterFactory::configuration().key).has_value();
 }
 
 }
 
 std::unique_ptr<AppUpdater> AppAssembly::makeUpdater()
 {
-    return UpdaterFactory::makeUpdater(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(),
-                                       [this](const QUrl& feed) -> std::unique_ptr<AppUpdater> {
+    const UpdaterFactory::Configuration configuration = UpdaterFactory::configuration();
+    return UpdaterFactory::makeUpdater(AppIdentity::isInstalled(), configuration.feed,
+                                       [this, configuration](const QUrl& feed) -> std::unique_ptr<AppUpdater> {
         // Without the key that signs the releases nothing could be verified: no updater.
-        const auto key = UpdateSignature::decodeKey(UpdaterFactory::configuredKey());
+        const auto key = UpdateSignature::decodeKey(configuration.key);
         const FileResult<QString> temporary = WorkFolders::userTemporaryFolder();
         if (!key || !temporary)
             return nullptr;
@@ -135,17 +137,19 @@ std::unique_ptr<AppUpdater> AppAssembly::makeUpdater()
         settings.ourVersion = AppIdentity::version();
         settings.stagingParent = temporary.value();
         settings.downloadsFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        auto controller = std::make_unique<UpdateController>(std::move(settings), std::make_unique<NetworkTransport>(),
-                                                             defaults(), std::make_unique<WidgetUpdatePrompts>(
-                                                                 std::function<void(const QString&)>(),
-                                                                 std::function<void(const QString&)>(), &DialogLook::dialog));
+        // Its windows look as the alerts do and open where they open, over the window in use.
+        auto windows = std::make_unique<WidgetUpdatePrompts>(std::function<void(const QString&)>(),
+                                                             std::function<void(const QString&)>(), &DialogLook::dialog,
+                                                             &WindowPlacement::showAlert);
+        auto controller = std::make_unique<UpdateController>(
+            std::move(settings), std::make_unique<NetworkTransport>(configuration.tls), defaults(), std::move(windows));
         return std::make_unique<Updater>(std::move(controller));
     });
 }
 
 bool AppAssembly::offersUpdater()
 {
-    return UpdaterFactory::accepts(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(), buildCanUpdate());
+    return UpdaterFactory::accepts(AppIdentity::isInstalled(), UpdaterFactory::configuration().feed, buildCanUpdate());
 }
 
 QList<WhatsNew::Release> AppAssembly::releases()

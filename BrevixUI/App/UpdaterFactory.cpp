@@ -1,5 +1,7 @@
 #include "BrevixUI/App/UpdaterFactory.h"
 
+#include <optional>
+
 #ifndef TESSARY_UPDATE_FEED
 #define TESSARY_UPDATE_FEED ""
 #endif
@@ -9,14 +11,29 @@
 
 namespace UpdaterFactory {
 
-QString configuredFeed()
+namespace {
+
+std::optional<Configuration>& given()
 {
-    return QStringLiteral(TESSARY_UPDATE_FEED).trimmed();
+    static std::optional<Configuration> configuration;
+    return configuration;
 }
 
-QString configuredKey()
+}
+
+Configuration configuration()
 {
-    return QStringLiteral(TESSARY_UPDATE_KEY).trimmed();
+    if (given())
+        return *given();
+    Configuration built;
+    built.feed = QStringLiteral(TESSARY_UPDATE_FEED).trimmed();
+    built.key = QStringLiteral(TESSARY_UPDATE_KEY).trimmed();
+    return built;
+}
+
+void configure(const Configuration& configuration)
+{
+    given() = configuration;
 }
 
 bool accepts(bool installed, const QString& feed, bool hasMaker)

@@ -5,6 +5,7 @@
 
 #include "BrevixUI/App/AppParts.h"
 
+#include <QSslConfiguration>
 #include <QUrl>
 
 #include <functional>
@@ -14,10 +15,22 @@ namespace UpdaterFactory {
 
 using Maker = std::function<std::unique_ptr<AppUpdater>(const QUrl& feed)>;
 
-// The feed this build names; empty when none.
-QString configuredFeed();
-// The public key (base64) that signs the feed's downloads, as the build names it; empty when none.
-QString configuredKey();
+// What the updater of this process is given: the feed (empty: none), the public key (base64)
+// that signs the feed's downloads (empty: none), and the TLS configuration of its requests.
+struct Configuration
+{
+    QString feed;
+    QString key;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+};
+
+// The configuration in force: the one the build names (with the system's certificate
+// authorities), unless another was given to this process.
+Configuration configuration();
+// Gives this process another configuration; call before the application object exists. The
+// build of the window module that the live tests run names their local feed, the key they sign
+// with and the authority of their test certificate here.
+void configure(const Configuration& configuration);
 
 // Whether makeUpdater() gives an updater for these: installed, an HTTPS feed and a maker.
 bool accepts(bool installed, const QString& feed, bool hasMaker);

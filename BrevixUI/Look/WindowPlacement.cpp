@@ -1,5 +1,7 @@
 #include "BrevixUI/Look/WindowPlacement.h"
 
+#include "BrevixUI/Look/WindowFrame.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -11,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -84,6 +87,14 @@ protected:
             framed(*window);
             return false;
         }
+        // Sized as it shows, before it is framed (a message box sets its size in its show event):
+        // a window being centred is centred again at that size, before the window manager maps it.
+        if (type == QEvent::Resize && !WindowPlacement::frameKnown(*window)) {
+            if (const QRect over = window->property(centredInProperty).toRect(); !over.isEmpty())
+                window->setGeometry(WindowPlacement::centredOver(window->size(), WindowPlacement::likelyFrame(*window),
+                                                                 over, WindowPlacement::availableArea(*window)));
+            return false;
+        }
         // A window of fixed size the application resized while it was on screen, framed.
         if (type == QEvent::Resize && window->isVisible() && WindowPlacement::frameKnown(*window)
             && window->minimumSize() == window->maximumSize()) {
@@ -155,17 +166,18 @@ namespace WindowPlacement {
 
 bool frameKnown(const QWidget& window)
 {
-    return window.frameGeometry() != window.geometry();
+    return WindowFrame::margins(window).has_value();
 }
 
 QMargins frameMargins(const QWidget& window)
 {
-    if (!frameKnown(window))
-        return estimatedFrame;
-    const QRect frame = window.frameGeometry();
-    const QRect own = window.geometry();
-    return {own.left() - frame.left(), own.top() - frame.top(), frame.right() - own.right(),
-            frame.bottom() - own.bottom()};
+    return WindowFrame::margins(window).value_or(estimatedFrame);
+}
+
+QRect frameOf(const QWidget& window)
+{
+    const std::optional<QMargins> frame = WindowFrame::margins(window);
+    return frame ? window.geometry().marginsAdded(*frame) : window.frameGeometry();
 }
 
 QRect availableArea(const QWidget& window)
@@ -239,19 +251,52 @@ QRect areaWhereTheUserLooks(const QWidget* opening)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+namespace {
+
+bool onScreen(const QWidget* window, const QWidget* opening)
+{
+    return window && window != opening && window->isVisible() && !window->isMinimized();
+}
+
+// The visible main window, not minimised; none without one. `opening` itself is passed over.
+QWidget* mainWindowOnScreen(const QWidget* opening)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName().startsWith(QLatin1String("main")) && onScreen(window, opening))
+            return window;
+    return nullptr;
+}
+
+}
+
+QWidget* windowTheUserWorksIn(const QWidget* opening)
+{
+    if (QWidget* active = QApplication::activeWindow(); onScreen(active, opening))
+        return active;
+    return mainWindowOnScreen(opening);
+}
+
 QRect windowWhereTheUserWorks(const QWidget* opening)
 {
-    const auto frameOf = [opening](const QWidget* window) {
-        return window && window != opening && window->isVisible() && !window->isMinimized() ? window->frameGeometry()
-                                                                                         : QRect();
-    };
-    if (const QRect active = frameOf(QApplication::activeWindow()); !active.isEmpty())
-        return active;
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName().startsWith(QLatin1String("main")))
-            if (const QRect main = frameOf(window); !main.isEmpty())
-                return main;
-    return {};
+    const QWidget* window = windowTheUserWorksIn(opening);
+    return window ? frameOf(*window) : QRect();
+}
+
+QMargins likelyFrame(const QWidget& window)
+{
+    if (const std::optional<QMargins> own = WindowFrame::margins(window))
+        return *own;
+    const QWidget* other = windowTheUserWorksIn(&window);
+    const std::optional<QMargins> alike = other ? WindowFrame::margins(*other) : std::nullopt;
+    if (!alike)
+        return estimatedFrame;
+    // A window of fixed size has nothing to resize it by: where the other window's foot is a grip
+    // thicker than its sides (openbox's handle), this one's is as thin as them.
+    QMargins frame = *alike;
+    const auto fixed = [](const QWidget& w) { return w.minimumSize() == w.maximumSize(); };
+    if (fixed(window) && !fixed(*other))
+        frame.setBottom(std::min(frame.bottom(), std::max(frame.left(), frame.right())));
+    return frame;
 }
 
 void install()
@@ -283,35 +328,63 @@ void fill(QWidget& window, const QRect& given)
     window.setGeometry(QRect(own.topLeft(), own.size().expandedTo(window.minimumSize())));
 }
 
-void showInFront(QWidget& window, bool centre)
+namespace {
+
+// showInFront(), centring over `over` (none: the area's middle) in `area` when `centre`.
+void showInFrontOver(QWidget& window, bool centre, const QWidget* over, const QRect& area)
 {
     install();
-    if (const QRect area = areaWhereTheUserLooks(&window); centre && !area.isEmpty()) {
+    if (centre && !area.isEmpty()) {
         // A window not yet shown has not laid itself out: its size is the one it will show at.
         if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized))
             window.adjustSize();
-        // Over the main window where it is on the area, else in the area's middle.
-        QRect over = windowWhereTheUserWorks(&window).intersected(area);
-        if (over.isEmpty())
-            over = area;
-        window.setGeometry(centredOver(window.size(), frameMargins(window), over, area));
-        window.setProperty(centredInProperty, over);
+        // Over that window where it is on the area, else in the area's middle; by the frame the
+        // window manager gives the application's windows, so that it maps where it stays.
+        QRect middle = over ? frameOf(*over).intersected(area) : QRect();
+        if (middle.isEmpty())
+            middle = area;
+        window.setGeometry(centredOver(window.size(), likelyFrame(window), middle, area));
+        window.setProperty(centredInProperty, middle);
     }
     window.show();
     // A platform that knows the frame at once: centred by it now.
-    if (const QRect over = window.property(centredInProperty).toRect(); !over.isEmpty() && frameKnown(window)) {
+    if (const QRect middle = window.property(centredInProperty).toRect(); !middle.isEmpty() && frameKnown(window)) {
         window.setProperty(centredInProperty, QVariant());
-        window.setGeometry(centredOver(window.size(), frameMargins(window), over, availableArea(window)));
+        window.setGeometry(centredOver(window.size(), frameMargins(window), middle, availableArea(window)));
     }
     window.raise();
     window.activateWindow();
+}
+
+}
+
+void showInFront(QWidget& window, bool centre)
+{
+    showInFrontOver(window, centre, windowTheUserWorksIn(&window), areaWhereTheUserLooks(&window));
+}
+
+void showAlert(QWidget& alert)
+{
+    // The main window's, as its own alerts are, whichever window has the keys (the offer that
+    // started a download is still up when the download's progress opens); without the main
+    // window on screen, the window the user works in.
+    QWidget* owner = mainWindowOnScreen(&alert);
+    if (!owner)
+        owner = windowTheUserWorksIn(&alert);
+    // Its window exists before it is shown, so that it is a dialog of its owner from its first
+    // mapping on: the window manager reads the hint then.
+    alert.winId();
+    if (QWindow* handle = alert.windowHandle())
+        handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    const QScreen* screen = owner ? owner->screen() : nullptr;
+    showInFrontOver(alert, true, owner, screen ? screen->availableGeometry() : areaWhereTheUserLooks(&alert));
 }
 
 QRect popUpArea(const QWidget& anchor, int width)
 {
     const QScreen* screen = anchor.screen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    QRect window = anchor.window()->frameGeometry();
+    QRect window = frameOf(*anchor.window());
     if (available.isValid())
         window = window.intersected(available);
     return window.width() >= width ? window : available;

@@ -21,8 +21,11 @@ inline constexpr QMargins estimatedFrame{8, 48, 8, 8};
 
 // Whether the window manager has told the frame around the window.
 bool frameKnown(const QWidget& window);
-// The frame around the window's own area: the window manager's, else the estimate.
+// The frame around the window's own area: the window manager's (WindowFrame.h), else the estimate.
 QMargins frameMargins(const QWidget& window);
+// The window with its frame, in root coordinates: its own area grown by the window manager's
+// frame; the toolkit's frame geometry before it has one.
+QRect frameOf(const QWidget& window);
 // The available area of the window's screen (the primary screen before it has one); empty
 // without any screen.
 QRect availableArea(const QWidget& window);
@@ -64,9 +67,15 @@ QRect resizedAboutItsMiddle(const QRect& own, const QSize& size, const QMargins&
 // in (the active window, else the visible main window, else the screen under the pointer), the
 // primary screen's without any; empty without screens. `opening` itself is passed over.
 QRect areaWhereTheUserLooks(const QWidget* opening = nullptr);
-// The frame of that window the user works in (the active one, else the visible main window);
-// empty without one. `opening` itself is passed over.
+// The window the user works in: the active one, else the visible main window; none without one.
+// `opening` itself is passed over.
+QWidget* windowTheUserWorksIn(const QWidget* opening = nullptr);
+// The frame of that window; empty without one.
 QRect windowWhereTheUserWorks(const QWidget* opening = nullptr);
+// The frame a window not yet framed will get: that of the window the user works in when the
+// window manager has framed it (it frames the application's windows alike, but for the grip a
+// window of fixed size lacks), else the estimate.
+QMargins likelyFrame(const QWidget& window);
 
 // Watches the application's windows as they are shown and framed. Once per process; later calls
 // do nothing. Main thread, with a QApplication.
@@ -78,6 +87,12 @@ void keepInside(QWidget& window);
 // estimated frame before it is mapped (so that the window manager maps it there) and again by
 // the real frame once the window manager has framed it.
 void showInFront(QWidget& window, bool centre);
+// Shows an alert that no window of its own asked for (the updater's, whose check answers in its
+// own time) as the main window's own alerts open: a dialog of the main window (transient for it,
+// so that the window manager keeps it in front of it), centred over it, as showInFront() centres;
+// without the main window on screen, of the window the user works in, else in the area where the
+// user looks. Its size is its own when shown.
+void showAlert(QWidget& alert);
 // The window's frame fills `area` (none: the window's available area) now, by the frame as known
 // now, and its available area again once the window manager has framed it.
 void fill(QWidget& window, const QRect& area = {});

@@ -1,8 +1,12 @@
 #include "BrevixUI/Look/WindowPlacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -173,4 +177,34 @@ TEST(WindowPlacement, APopOverLiesInsideTheWorkAreaWhereverItsControlIs)
     // Wholly inside even where it is taller than the room on either side.
     anchor->setGeometry(0, screen.height() / 2, 20, 20);
     EXPECT_TRUE(screen.contains(WindowPlacement::popUpRect(*anchor, QSize(300, screen.height()))));
+}
+
+// An alert no window asked for (the updater's) is a dialog of the main window and opens centred
+// over it, whichever window has the keys, at the size it shows at: a message box sets its size
+// only as it shows, after it was placed.
+TEST(WindowPlacement, AnAlertOpensAsADialogOfTheMainWindowCentredOverItAtItsShownSize)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setObjectName(QStringLiteral("mainWindow"));
+    main.setGeometry(area.left() + 60, area.top() + 80, 700, 500);
+    main.show();
+    QWidget other; // another window of the application, in front with the keys
+    other.setGeometry(area.right() - 320, area.top() + 80, 300, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    QMessageBox alert(QMessageBox::Information, QString(), QStringLiteral("You’re up to date."));
+    alert.setInformativeText(QStringLiteral("Tessary 1.1 is the newest version available."));
+    const QSize before = alert.size();
+    WindowPlacement::showAlert(alert);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
+    ASSERT_NE(alert.size(), before) << "the box set no size of its own as it showed";
+    ASSERT_TRUE(alert.windowHandle());
+    EXPECT_EQ(alert.windowHandle()->transientParent(), main.windowHandle());
+    // No frame on this platform: centred by the estimate of one, the main window's middle its own.
+    const QPoint middle = alert.geometry().marginsAdded(WindowPlacement::estimatedFrame).center();
+    EXPECT_LE((middle - main.geometry().center()).manhattanLength(), 2)
+        << middle.x() << "," << middle.y() << " " << alert.width() << "x" << alert.height();
 }
