@@ -39,6 +39,8 @@ public:
     void route(const QString& path, Response response) { m_routes[path] = std::move(response); }
 
     QSslConfiguration tlsTrustingTestAuthority() const;
+    // The test authority's certificate as a PEM file, for a client in another process.
+    QString authorityFile() const { return m_dir.filePath(QStringLiteral("ca.pem")); }
     QStringList requestedPaths;
 
 private:

@@ -7,6 +7,9 @@
 //                                     "inside": until its frame lies inside the work area) and
 //                                     prints "ID FX FY FW FH AX AY AW AH": its frame and the work
 //                                     area; exit status 3 when it never came inside
+//   live_helper move ID X Y [W H]     asks the window manager to move the frame of window ID to root
+//                                     X,Y (as a pager does), W x H large when given, and prints the
+//                                     frame as window does, once it is so
 //   live_helper drag X Y FILE...      drags the files (a real QDrag, offering copy, move and link,
 //                                     proposing move) from a window of its own to the root point
 //                                     X,Y, moved by XTest; prints "STATUS RESULT", the action the
@@ -207,39 +210,82 @@ struct Framed
     }
 };
 
-std::optional<Framed> framedWindow(Display* display, const std::string& title)
+// Window `window` with its frame, once it is mapped and the window manager has said what its
+// frame takes; its own changes (the frame's extents, a move) wake a wait on the root from then on.
+std::optional<Framed> framed(Display* display, Window window)
 {
     const Window root = DefaultRootWindow(display);
-    for (const unsigned long window : cardinals(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+    XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
+    XWindowAttributes attributes;
+    const auto extents = cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL); // left right top bottom
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable || extents.size() != 4)
+        return std::nullopt;
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    Framed frame;
+    frame.window = window;
+    frame.x = long(x) - long(extents[0]);
+    frame.y = long(y) - long(extents[2]);
+    frame.width = long(attributes.width) + long(extents[0] + extents[1]);
+    frame.height = long(attributes.height) + long(extents[2] + extents[3]);
+    const auto area = cardinals(display, root, "_NET_WORKAREA", XA_CARDINAL);
+    if (area.size() >= 4) {
+        std::copy(area.begin(), area.begin() + 4, frame.area);
+    } else {
+        frame.area[2] = unsigned(DisplayWidth(display, DefaultScreen(display)));
+        frame.area[3] = unsigned(DisplayHeight(display, DefaultScreen(display)));
+    }
+    return frame;
+}
+
+std::optional<Framed> framedWindow(Display* display, const std::string& title)
+{
+    for (const unsigned long window : cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
         if (titleOf(display, window) != title)
             continue;
-        // Its own changes (the frame's extents, a move) wake the wait too.
-        XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
-        XWindowAttributes attributes;
-        const auto extents = cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL); // left right top bottom
-        // Framed: mapped, and the window manager has said what its frame takes.
-        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable
-            || extents.size() != 4)
-            continue;
-        int x = 0, y = 0;
-        Window child = None;
-        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
-        Framed framed;
-        framed.window = window;
-        framed.x = long(x) - long(extents[0]);
-        framed.y = long(y) - long(extents[2]);
-        framed.width = long(attributes.width) + long(extents[0] + extents[1]);
-        framed.height = long(attributes.height) + long(extents[2] + extents[3]);
-        const auto area = cardinals(display, root, "_NET_WORKAREA", XA_CARDINAL);
-        if (area.size() >= 4) {
-            std::copy(area.begin(), area.begin() + 4, framed.area);
-        } else {
-            framed.area[2] = unsigned(DisplayWidth(display, DefaultScreen(display)));
-            framed.area[3] = unsigned(DisplayHeight(display, DefaultScreen(display)));
-        }
-        return framed;
+        if (std::optional<Framed> found = framed(display, window))
+            return found;
     }
     return std::nullopt;
+}
+
+// Asks the window manager to move the frame of `window` to root X,Y, as a pager does
+// (_NET_MOVERESIZE_WINDOW, the frame's top left corner), and, given a size, to make the frame
+// that large; waits until it is so and prints the frame as `window TITLE` does.
+int moveWindow(Display* display, Window window, int x, int y, std::optional<QSize> size)
+{
+    const std::optional<Framed> before = framed(display, window);
+    if (!before)
+        return fail("the window is not framed");
+    // The request sizes the window's own area: the frame's size less what the frame takes.
+    const auto extents = cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const QSize own = size ? QSize(size->width() - int(extents[0] + extents[1]), size->height() - int(extents[2] + extents[3]))
+                           : QSize();
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+    request.xclient.format = 32;
+    // x and y (and the size when given), from a pager.
+    request.xclient.data.l[0] = NorthWestGravity | (1 << 8) | (1 << 9) | (size ? (1 << 10) | (1 << 11) : 0) | (2 << 12);
+    request.xclient.data.l[1] = x;
+    request.xclient.data.l[2] = y;
+    request.xclient.data.l[3] = own.width();
+    request.xclient.data.l[4] = own.height();
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    const auto moved = awaitRoot<Framed>(display, [&]() -> std::optional<Framed> {
+        std::optional<Framed> now = framed(display, window);
+        if (now && now->x == x && now->y == y && (!size || (now->width == size->width() && now->height == size->height())))
+            return now;
+        return std::nullopt;
+    });
+    if (!moved)
+        return fail("the window was not moved there");
+    std::printf("%lu %ld %ld %ld %ld %lu %lu %lu %lu\n", moved->window, moved->x, moved->y, moved->width, moved->height,
+                moved->area[0], moved->area[1], moved->area[2], moved->area[3]);
+    return 0;
 }
 
 // How many mapped windows titled `title` the window manager lists now.
@@ -1226,7 +1272,7 @@ int dragFiles(int argc, char** argv, Display* display, QPoint target, const QLis
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
+        return fail("usage: live_helper wm | window TITLE [inside] | move ID X Y [W H] | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
                     "keysto ID COMBO... | clickinpopup X Y | lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | client ID | popup X Y MINWIDTH | grab X Y W H FILE | clickonchange WX WY X Y | "
                     "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID [state] | shown ID | other TITLE | tray | trayclick BUTTON");
@@ -1242,6 +1288,9 @@ int main(int argc, char** argv)
         status = waitForWindowManager(display);
     } else if (command == "window" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "inside") == 0))) {
         status = waitForWindow(display, argv[2], argc == 4);
+    } else if (command == "move" && (argc == 5 || argc == 7)) {
+        status = moveWindow(display, Window(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]), std::atoi(argv[4]),
+                            argc == 7 ? std::optional<QSize>(QSize(std::atoi(argv[5]), std::atoi(argv[6]))) : std::nullopt);
     } else if (command == "count" && argc == 3) {
         status = countWindows(display, argv[2]);
     } else if (command == "keys" && argc >= 4) {

@@ -134,14 +134,15 @@ void LiveDesktop::setPreferences(const QByteArray& json)
         file.write(json);
 }
 
-void LiveDesktop::launch(QProcess& process, const QStringList& arguments, const QProcessEnvironment& overrides)
+void LiveDesktop::launch(QProcess& process, const QStringList& arguments, const QProcessEnvironment& overrides,
+                         const QString& program)
 {
     QProcessEnvironment environment = this->environment();
     for (const QString& name : overrides.keys())
         environment.insert(name, overrides.value(name));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(pictures());
-    process.start(QStringLiteral(TESSARY_BINARY), arguments);
+    process.start(program.isEmpty() ? QStringLiteral(TESSARY_BINARY) : program, arguments);
     // QProcess learns that the program runs from a notification the event loop brings; a test
     // that never turns it (its first wait already holds) would still see it starting.
     process.waitForStarted(10000);
@@ -194,16 +195,32 @@ void LiveDesktop::startHelper(QProcess& process, const QStringList& arguments)
     process.start(QStringLiteral(TESSARY_LIVE_HELPER), arguments);
 }
 
+namespace {
+
+std::optional<LiveDesktop::Frame> frameOf(const LiveDesktop::Answer& answer)
+{
+    const QStringList fields = answer.out.split(QLatin1Char(' '));
+    if (fields.size() != 9)
+        return std::nullopt;
+    const auto number = [&fields](int i) { return fields[i].toInt(); };
+    return LiveDesktop::Frame{fields[0], QRect(number(1), number(2), number(3), number(4)),
+                              QRect(number(5), number(6), number(7), number(8))};
+}
+
+}
+
 std::optional<LiveDesktop::Frame> LiveDesktop::window(const QString& title, bool inside)
 {
     QStringList arguments{QStringLiteral("window"), title};
     if (inside)
         arguments << QStringLiteral("inside");
-    const Answer answer = helper(arguments);
-    const QStringList fields = answer.out.split(QLatin1Char(' '));
-    if (fields.size() != 9)
-        return std::nullopt;
-    const auto number = [&fields](int i) { return fields[i].toInt(); };
-    return Frame{fields[0], QRect(number(1), number(2), number(3), number(4)),
-                 QRect(number(5), number(6), number(7), number(8))};
+    return frameOf(helper(arguments));
 }
+
+std::optional<LiveDesktop::Frame> LiveDesktop::moveWindow(const QString& window, const QRect& to)
+{
+    const Answer answer = helper({QStringLiteral("move"), window, QString::number(to.x()), QString::number(to.y()),
+                                  QString::number(to.width()), QString::number(to.height())});
+    return answer.status == 0 ? frameOf(answer) : std::nullopt;
+}
+

@@ -72,8 +72,9 @@ public:
     void setPreferences(const QByteArray& json);
 
     // Starts `tessary` with these arguments on this desktop and waits until it runs; `overrides`
-    // replace variables of its environment.
-    void launch(QProcess& process, const QStringList& arguments = {}, const QProcessEnvironment& overrides = {});
+    // replace variables of its environment; `program`, when given, is another build of it.
+    void launch(QProcess& process, const QStringList& arguments = {}, const QProcessEnvironment& overrides = {},
+                const QString& program = {});
     // Starts the live helper and leaves it running (one that stays, as another program's window).
     void startHelper(QProcess& process, const QStringList& arguments);
 
@@ -106,6 +107,9 @@ public:
     // The framed window titled `title`; with `inside`, once its frame lies inside the work area
     // (or the last one seen when it never does).
     std::optional<Frame> window(const QString& title, bool inside = false);
+    // Window `window` moved and sized by the window manager, as a pager does it, its frame `to`;
+    // its frame once it is so, none when it never came.
+    std::optional<Frame> moveWindow(const QString& window, const QRect& to);
 
 private:
     QProcessEnvironment environment() const;
