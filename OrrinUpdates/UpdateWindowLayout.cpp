@@ -4,13 +4,15 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace UpdateWindowLayout {
 
 namespace {
 
-// As the toolkit's alerts space them: room between the icon and the words, and above and below
-// the words under the headline.
-constexpr int iconGap = 18;
+// As the toolkit's alerts space them (besides the grid's own spacing): the indent between the
+// icon's column and the words', and room above and below the words under the headline.
+constexpr int iconGap = 7;
 constexpr int wordsSpace = 7;
 
 }
@@ -29,6 +31,8 @@ QLabel* words(const QString& text)
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // At the top of its row: a column shorter than the icon never pushes its words down.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -38,9 +42,11 @@ void lay(QDialog& window, const QList<QWidget*>& column, QLayout* buttons, QWidg
     auto* icon = new QLabel;
     icon->setObjectName(iconSlot);
     icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const int rows = int(std::max<qsizetype>(1, column.size()));
-    grid->addWidget(icon, 0, 0, rows, 1, Qt::AlignTop);
-    grid->addItem(new QSpacerItem(iconGap, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 1, rows, 1);
+    // Below the parts, a row that takes the height the icon needs beyond them (unless one of them
+    // stretches), so that the headline keeps the place an alert's message has.
+    const int rows = int(column.size()) + (stretching ? 0 : 1);
+    grid->addWidget(icon, 0, 0, std::max(1, rows), 1, Qt::AlignTop);
+    grid->addItem(new QSpacerItem(iconGap, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 1, std::max(1, rows), 1);
     for (int row = 0; row < column.size(); ++row) {
         QWidget* part = column[row];
         if (row > 0 && qobject_cast<QLabel*>(part))
@@ -49,8 +55,10 @@ void lay(QDialog& window, const QList<QWidget*>& column, QLayout* buttons, QWidg
         if (part == stretching)
             grid->setRowStretch(row, 1);
     }
+    if (!stretching)
+        grid->setRowStretch(int(column.size()), 1);
     grid->setColumnStretch(2, 1);
-    grid->addLayout(buttons, rows, 0, 1, 3);
+    grid->addLayout(buttons, std::max(1, rows), 0, 1, 3);
 }
 
 }

@@ -9,23 +9,30 @@
 #include "DesignKit/Look/UIFont.h"
 #include "BrevixUI/Quit/QuitAlerts.h"
 #include "OrrinReports/CrashAlerts.h"
+#include "OrrinUpdates/UpdateProgressWindow.h"
 #include "OrrinUpdates/WidgetUpdatePrompts.h"
 #include "support/QStringPrinting.h"
 #include "support/WaitFor.h"
 #include "support/widgets/ApplicationStyle.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
 
 namespace {
 
@@ -97,6 +104,36 @@ protected:
                 EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
         }
     }
+    // Two windows side by side, their tops level, to be looked at together.
+    static void proofSideBySide(QWidget& left, QWidget& right, const QString& name)
+    {
+        for (QWidget* window : {&left, &right}) {
+            useApplicationStyle(*window);
+            DesignEnvironment::setDesignKitTheme(window, Snapshotter::proofTheme());
+        }
+        for (const bool dark : {true, false}) {
+            QList<QImage> drawn;
+            for (QWidget* window : {&left, &right}) {
+                const std::optional<QByteArray> png = Snapshotter::render(*window, dark, window->width(), window->height());
+                ASSERT_TRUE(png) << name.toStdString();
+                drawn.append(QImage::fromData(*png));
+            }
+            const int gap = 48;
+            QImage both(drawn[0].width() + gap + drawn[1].width(), std::max(drawn[0].height(), drawn[1].height()),
+                        QImage::Format_RGB32);
+            both.fill(dark ? Qt::black : Qt::white);
+            QPainter painter(&both);
+            painter.drawImage(0, 0, drawn[0]);
+            painter.drawImage(drawn[0].width() + gap, 0, drawn[1]);
+            painter.end();
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            both.save(&buffer, "PNG");
+            QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+            Snapshotter::write(png, QStringLiteral(TESSARY_PROOF_FOLDER), name + (dark ? "-dark" : "-light"));
+        }
+    }
     static void proof(QWidget& window, const QString& name)
     {
         useApplicationStyle(window);
@@ -156,6 +193,100 @@ TEST_F(AlertLook, EachUpdateWindowIsADialogWideEnoughForItsTitle)
             expectWholeLines(*shown);
         proof(*shown, QString::fromLatin1(window.name));
         prompts.closeProgress();
+    }
+}
+
+namespace {
+
+// Where the words of `label` start in `window` as drawn: the top left corner of the ink that
+// differs from the window's background under the label. Null when nothing is drawn there.
+QPoint wordsStart(QWidget& window, const QLabel& label)
+{
+    const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal dpr = image.devicePixelRatio();
+    const QRect box(label.mapTo(&window, QPoint(0, 0)), label.size());
+    const QRgb ground = image.pixel(int(box.left() * dpr), int(box.top() * dpr));
+    const auto differs = [ground](QRgb c) {
+        return std::abs(qRed(c) - qRed(ground)) + std::abs(qGreen(c) - qGreen(ground)) + std::abs(qBlue(c) - qBlue(ground)) > 120;
+    };
+    int left = INT_MAX, top = INT_MAX;
+    for (int y = int(box.top() * dpr); y < int((box.bottom() + 1) * dpr); ++y)
+        for (int x = int(box.left() * dpr); x < int((box.right() + 1) * dpr); ++x)
+            if (differs(image.pixel(x, y))) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    return left == INT_MAX ? QPoint() : QPoint(int(left / dpr), int(top / dpr));
+}
+
+// The labels of a window laid out as an alert, top to bottom: its headline first.
+QList<QLabel*> wordsOf(QWidget& window)
+{
+    QList<QLabel*> labels;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+            labels.append(label);
+    std::sort(labels.begin(), labels.end(), [&window](QLabel* a, QLabel* b) {
+        return a->mapTo(&window, QPoint()).y() < b->mapTo(&window, QPoint()).y();
+    });
+    return labels;
+}
+
+}
+
+// The offer's and the progress window's words start where an alert's do: their headline where an
+// alert's message starts (with the same words in both, over the explanation of the alert that
+// follows a download), and the offer's question where an alert's explanation starts, across and
+// down.
+TEST_F(AlertLook, TheUpdaterWindowsWordsLineUpWithAnAlertsWords)
+{
+    UpdateFeed::Release release;
+    release.title = "Tessary 1.2";
+    release.notes = "Smaller AVIF files.";
+    const auto alertSaying = [](const QString& message, const QString& explanation) {
+        auto box = std::make_unique<QMessageBox>(QMessageBox::Information, QString(), message);
+        box->setInformativeText(explanation);
+        box->setTextFormat(Qt::PlainText);
+        DialogLook::alert(*box);
+        return box;
+    };
+    const struct
+    {
+        const char* name;
+        std::unique_ptr<QDialog> window;
+    } windows[] = {
+        {"offer", std::unique_ptr<QDialog>(WidgetUpdatePrompts::makeOfferWindow(release, "1.1", [](OfferAnswer) {}))},
+        {"progress", std::unique_ptr<QDialog>(WidgetUpdatePrompts::makeProgressWindow(release))},
+    };
+    for (const auto& [name, window] : windows) {
+        SCOPED_TRACE(name);
+        WidgetUpdatePrompts::dress(*window, &DialogLook::dialog);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const QList<QLabel*> words = wordsOf(*window);
+        ASSERT_FALSE(words.isEmpty());
+        const std::unique_ptr<QMessageBox> downloaded(
+            WidgetUpdatePrompts::makeDownloadedWindow(release, "/home/me/Downloads/tessary_1.2_amd64.deb", {}, {}));
+        const std::unique_ptr<QMessageBox> alert =
+            alertSaying(words[0]->text(), words.size() > 1 ? words[1]->text() : downloaded->informativeText());
+        alert->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get()));
+        const QList<QLabel*> alertWords = wordsOf(*alert);
+        ASSERT_GE(alertWords.size(), 2);
+        const QPoint headline = wordsStart(*window, *words[0]);
+        const QPoint message = wordsStart(*alert, *alertWords[0]);
+        EXPECT_LE((headline - message).manhattanLength(), 1)
+            << "the headline starts at " << headline.x() << "," << headline.y() << ", an alert's message at "
+            << message.x() << "," << message.y();
+        if (std::string_view(name) == "progress")
+            proofSideBySide(*window, *alert, QStringLiteral("update-progress-beside-alert"));
+        if (words.size() > 1) {
+            const QPoint question = wordsStart(*window, *words[1]);
+            const QPoint explanation = wordsStart(*alert, *alertWords[1]);
+            EXPECT_LE((question - explanation).manhattanLength(), 1)
+                << "the words under it start at " << question.x() << "," << question.y()
+                << ", an alert's explanation at " << explanation.x() << "," << explanation.y();
+        }
     }
 }
 
