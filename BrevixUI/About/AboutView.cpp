@@ -4,7 +4,7 @@
 #include "BrevixUI/About/AboutTexts.h"
 #include "BrevixUI/About/AcknowledgementsRow.h"
 #include "BrevixUI/About/AcknowledgementsSheet.h"
-#include "BrevixUI/About/PanelScroll.h"
+#include "BrevixUI/Look/PanelScroll.h"
 #include "BrevixUI/About/TokenLabel.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Environment/DesignEnvironment.h"

@@ -4,7 +4,7 @@
 
 #include "BrevixUI/About/AboutTexts.h"
 #include "BrevixUI/About/AboutView.h"
-#include "BrevixUI/About/PanelScroll.h"
+#include "BrevixUI/Look/PanelScroll.h"
 #include "BrevixUI/About/TokenLabel.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Look/TextScale.h"

@@ -5,6 +5,7 @@
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "BrevixUI/Look/MeasuringSpinner.h"
+#include "BrevixUI/Look/PanelScroll.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Thumbnails/PictureThumbnailDecoder.h"
@@ -15,13 +16,38 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QCoreApplication>
+#include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 using namespace ActivityStyle;
+
+// The panel's list, inside the scroll area above the foot: drawn by the panel, at the list's full
+// height, with the Undo button and the spinner on it.
+class ActivityPanel::List : public QWidget
+{
+public:
+    explicit List(ActivityPanel& panel) : QWidget(&panel), m_panel(panel)
+    {
+        setObjectName(QStringLiteral("activity.listContent"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_panel.paintList(painter);
+    }
+
+private:
+    ActivityPanel& m_panel;
+};
 
 ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, DefaultsStore& store, bool animated,
                              Actions actions, std::shared_ptr<ThumbnailExecutor> executor, QWidget* parent)
@@ -33,6 +59,7 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     , m_actions(std::move(actions))
     , m_executor(executor ? std::move(executor) : ThumbnailDecodePool::shared())
     , m_owner(quint64(reinterpret_cast<quintptr>(this)))
+    , m_mostHeight(std::numeric_limits<int>::max())
     , m_ages(new QTimer(this))
     , m_ring(new QVariantAnimation(this))
     , m_runner(new QVariantAnimation(this))
@@ -40,14 +67,17 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     , m_block(new QVariantAnimation(this))
     , m_rows(new QVariantAnimation(this))
     , m_gone(std::make_shared<std::atomic<bool>>(false))
+    , m_list(new List(*this))
+    , m_scroll(PanelScroll::make(m_list, this, PanelScroll::Indicator::held))
     , m_open(new FootButton(QStringLiteral("Open"), QStringLiteral("arrow.up.forward.square"), store, this))
     , m_pause(new FootButton(QStringLiteral("Pause"), QStringLiteral("pause"), store, this))
     , m_settings(new FootButton(QStringLiteral("Settings"), QStringLiteral("gearshape"), store, this))
-    , m_undo(new RailGhostButton(QStringLiteral("Undo"), {}, store, this))
-    , m_spinner(new MeasuringSpinner(true, this))
+    , m_undo(new RailGhostButton(QStringLiteral("Undo"), {}, store, m_list))
+    , m_spinner(new MeasuringSpinner(true, m_list))
 {
     setObjectName(QStringLiteral("activityPanel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_scroll->setObjectName(QStringLiteral("activity.list"));
     m_spinner->setObjectName(QStringLiteral("activity.spinner"));
     m_spinner->setAccessibleName(QStringLiteral("Compressing"));
     m_open->setObjectName(QStringLiteral("activity.open"));
@@ -97,9 +127,9 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     });
     TextScale::follow(this, store, [this] {
         place();
-        update();
+        redraw();
     });
-    connect(new EnvironmentWatcher(this), &EnvironmentWatcher::changed, this, [this] { update(); });
+    connect(new EnvironmentWatcher(this), &EnvironmentWatcher::changed, this, [this] { redraw(); });
     replan();
 }
 
@@ -107,6 +137,12 @@ ActivityPanel::~ActivityPanel()
 {
     // Decodes still queued or running hand their results to nobody.
     m_gone->store(true);
+}
+
+void ActivityPanel::redraw()
+{
+    update();
+    m_list->update();
 }
 
 double ActivityPanel::scale() const
@@ -155,7 +191,7 @@ void ActivityPanel::replan()
     askThumbnails();
     scheduleAges();
     place();
-    update();
+    redraw();
 }
 
 void ActivityPanel::scheduleAges()
@@ -199,7 +235,7 @@ void ActivityPanel::askThumbnails()
                 if (!self)
                     return;
                 self->m_thumbs.insert(output, image);
-                self->update();
+                self->redraw();
             });
         };
         m_executor->submit(std::move(work));

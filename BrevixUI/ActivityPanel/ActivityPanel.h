@@ -6,7 +6,9 @@
 //
 // 320 wide at 100 % and wider in step with the text, held to the work area of its screen (less
 // the edge its window draws around it), so that its words stay whole; its height follows its
-// plan. It owns nothing: it replans (once per event-loop turn) whenever either centre or the
+// plan, up to the height it is held to (the room its window has): past that, its list (all but
+// the foot) scrolls above the foot, which stays in view, with the overlay scroll bar shown all the
+// while it scrolls. It owns nothing: it replans (once per event-loop turn) whenever either centre or the
 // "automaticPaused" preference changes. Drawn opaque on "panel".
 // The arc grows from 0 each time the panel is shown (at once when not animated or with reduced
 // motion); the runner and the breathing halo run only while shown. While shown and animated, the
@@ -30,6 +32,7 @@
 
 class ClipboardCenter;
 class DefaultsStore;
+class QScrollArea;
 class MeasuringSpinner;
 class QPainter;
 class RailGhostButton;
@@ -94,7 +97,15 @@ public:
     bool agesTicking() const;
 
     QSize sizeHint() const override;
+    // The whole panel's height, foot included, as if nothing were held.
     int contentHeight() const;
+    // Held to at most `height`: a taller panel keeps its foot in view and scrolls its list. Never
+    // below the foot with a sliver of the list over it.
+    void setMostHeight(int height);
+    int mostHeight() const { return m_mostHeight; }
+    // The part above the foot that scrolls, and the foot's top (the rule over it) in the panel.
+    QScrollArea* list() const { return m_scroll; }
+    int footTop() const;
     // The width it takes now: widthAt() the text scale, within the room across its screen.
     int panelWidthNow() const;
 
@@ -105,8 +116,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    class List;
     struct Layout;
     Layout layout() const;
+    // The list's parts, as the List draws them.
+    void paintList(QPainter& painter) const;
     // The panel's parts, top to bottom (ActivityPanelPaint.cpp); each starts at `y`, and the
     // header and the ring give where the next part starts.
     struct Inks;
@@ -116,6 +130,9 @@ private:
     void paintCompressing(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
     void paintClipboard(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
     void paintRecent(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    // Draws the panel again, its list with it (the list covers the panel, which then draws only
+    // what lies outside it).
+    void redraw();
     void scheduleReplan();
     // Replans when the soonest age turns.
     void scheduleAges();
@@ -142,6 +159,7 @@ private:
     Actions m_actions;
     std::shared_ptr<ThumbnailExecutor> m_executor;
     quint64 m_owner;
+    int m_mostHeight;
     ActivityPlan::Plan m_plan;
     bool m_replanQueued = false;
     bool m_onScreen = false;
@@ -163,6 +181,8 @@ private:
     QHash<QString, QImage> m_thumbs;
     std::shared_ptr<std::atomic<bool>> m_gone;
 
+    List* m_list;
+    QScrollArea* m_scroll;
     FootButton* m_open;
     FootButton* m_pause;
     FootButton* m_settings;

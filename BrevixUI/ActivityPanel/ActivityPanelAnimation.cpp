@@ -14,7 +14,7 @@ void ActivityPanel::setUpMotion()
     m_ring->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_ring, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_shown = value.toDouble();
-        update();
+        redraw();
     });
     m_runner->setStartValue(0.0);
     m_runner->setEndValue(1.0);
@@ -22,7 +22,7 @@ void ActivityPanel::setUpMotion()
     m_runner->setLoopCount(-1);
     connect(m_runner, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_phase = value.toDouble();
-        update();
+        redraw();
     });
     m_breath->setKeyValueAt(0, 1.0);
     m_breath->setKeyValueAt(0.5, 1.35);
@@ -32,7 +32,7 @@ void ActivityPanel::setUpMotion()
     m_breath->setLoopCount(-1);
     connect(m_breath, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_halo = value.toDouble();
-        update();
+        redraw();
     });
 
     // The compressing block and the rows come and go in one short ease-out move each.
@@ -43,7 +43,7 @@ void ActivityPanel::setUpMotion()
     connect(m_block, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_blockProgress = value.toDouble();
         place();
-        update();
+        redraw();
     });
     // Gone: the runner that swept on while the block left stops.
     connect(m_block, &QAbstractAnimation::finished, this, [this] { startMotion(false); });
@@ -52,7 +52,7 @@ void ActivityPanel::setUpMotion()
     connect(m_rows, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_rowsProgress = value.toDouble();
         place();
-        update();
+        redraw();
     });
 }
 
@@ -150,7 +150,7 @@ void ActivityPanel::startMotion(bool onShow)
         m_breath->stop();
         m_halo = 1;
     }
-    update();
+    redraw();
 }
 
 void ActivityPanel::stopMotion()

@@ -84,17 +84,48 @@ int ActivityPanel::panelWidthNow() const
     return widthAt(scale(), roomAcross());
 }
 
+namespace {
+
+// The height a panel of `natural` height takes when held to `most`: never so low that the foot
+// (`foot`, its rule included) has less than a row of the list over it.
+int heldHeight(int natural, int most, double foot, double row)
+{
+    const int least = int(std::ceil(foot + row));
+    return std::min(natural, std::max(most, least));
+}
+
+}
+
 QSize ActivityPanel::sizeHint() const
 {
     const Layout l = layout();
-    return QSize(int(l.width), int(std::ceil(l.total)));
+    return QSize(int(l.width), heldHeight(int(std::ceil(l.total)), m_mostHeight, 1 + l.foot, l.recentRow));
+}
+
+void ActivityPanel::setMostHeight(int height)
+{
+    if (height == m_mostHeight)
+        return;
+    m_mostHeight = height;
+    place();
+}
+
+int ActivityPanel::footTop() const
+{
+    return m_scroll->geometry().bottom() + 1;
 }
 
 void ActivityPanel::place()
 {
     const Layout l = layout();
-    setFixedSize(int(l.width), int(std::ceil(l.total)));
-    const double footTop = l.total - l.foot + 12;
+    const int natural = int(std::ceil(l.total));
+    const int height = heldHeight(natural, m_mostHeight, 1 + l.foot, l.recentRow);
+    setFixedSize(int(l.width), height);
+    // The list at its whole height inside the scroll area, which shows what the foot leaves.
+    const int listHeight = int(std::ceil(l.total - 1 - l.foot));
+    m_list->setFixedSize(int(l.width), listHeight);
+    m_scroll->setGeometry(0, 0, int(l.width), std::min(listHeight, height - int(std::ceil(1 + l.foot))));
+    const double footTop = m_scroll->geometry().bottom() + 1 + 1 + 12;
     const double buttonWidth = (l.width - 24 - 12) / 3.0;
     const int buttonHeight = m_open->sizeHint().height();
     int index = 0;

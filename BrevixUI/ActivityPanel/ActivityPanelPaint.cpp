@@ -46,10 +46,17 @@ struct ActivityPanel::Inks
 
 void ActivityPanel::paintEvent(QPaintEvent*)
 {
-    const Layout l = layout();
+    // Behind the foot, and the rule over it; the list draws itself above.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), ink(this, QStringLiteral("panel")));
+    rule(painter, footTop(), width(), ink(this, QStringLiteral("border")));
+}
+
+void ActivityPanel::paintList(QPainter& painter) const
+{
+    const Layout l = layout();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(0, 0, l.width, l.total), ink(this, QStringLiteral("panel")));
     const Inks inks{ink(this, QStringLiteral("text1")), ink(this, QStringLiteral("text2")),
                     ink(this, QStringLiteral("text3")), ink(this, QStringLiteral("border")),
                     ink(this, QStringLiteral("well")), ink(this, QStringLiteral("dangerInk")), accentInk(this)};
@@ -75,11 +82,8 @@ void ActivityPanel::paintEvent(QPaintEvent*)
         drawNotice(*m_plan.clipboardNotice, l.clipboardNotice);
     if (m_plan.refusedNotice)
         drawNotice(*m_plan.refusedNotice, l.refusedNotice);
-    if (l.recent > 0) {
+    if (l.recent > 0)
         paintRecent(painter, l, inks, y);
-        y += l.recent;
-    }
-    rule(painter, y, l.width, inks.border);
 }
 
 // Header: the live dot, the name and the status line.

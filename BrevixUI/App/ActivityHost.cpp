@@ -3,7 +3,6 @@
 #include "BrevixUI/Look/ReadingOrder.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 
-#include "BrevixUI/About/PanelScroll.h"
 #include "BrevixUI/App/OpenMainWindowButton.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -15,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,7 +53,7 @@ protected:
 ActivityHost::ActivityHost(bool withTray, std::function<void()> openMainWindow, std::function<void()> quit,
                            ContentMaker content, QObject* parent)
     : QObject(parent), m_openMainWindow(std::move(openMainWindow)), m_quit(std::move(quit)),
-      m_content(std::move(content))
+      m_makeContent(std::move(content))
 {
     if (!withTray)
         return;
@@ -109,15 +107,13 @@ QWidget* ActivityHost::makePanel()
     auto* layout = new QVBoxLayout(panel);
     // The window takes the content's size, whose height follows what it shows.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (QWidget* content = m_content ? m_content() : nullptr) {
+    const Content content = m_makeContent ? m_makeContent() : Content{};
+    if (content.widget) {
         layout->setContentsMargins(1, 1, 1, 1);
-        // In a scroll area that is as large as the content, or as tall as the work area leaves
-        // it: a panel grown taller than the screen (large text on a small one) scrolls.
-        m_scroll = PanelScroll::make(content, panel);
-        m_scrolled = content;
-        content->installEventFilter(this);
-        layout->addWidget(m_scroll);
-        fitScroll();
+        m_content = content.widget;
+        m_holdContent = content.holdTo;
+        content.widget->installEventFilter(this);
+        layout->addWidget(content.widget);
         return panel;
     }
     layout->setContentsMargins(16, 16, 16, 16);
@@ -144,7 +140,7 @@ void ActivityHost::show()
         const QRect icon = m_tray->geometry();
         m_anchor = icon.isValid() ? icon : QRect(QCursor::pos(), QSize(1, 1));
     }
-    fitScroll();
+    holdContent();
     m_panel->adjustSize();
     // Not on the first of the panel's buttons, a Space away from acting.
     ReadingOrder::giveKeysToWindow(m_panel);
@@ -170,19 +166,28 @@ QRect ActivityHost::workArea() const
     return screen ? screen->availableGeometry() : QRect();
 }
 
-void ActivityHost::fitScroll()
+void ActivityHost::holdContent()
 {
-    QWidget* content = m_scroll ? m_scroll->widget() : nullptr;
-    if (!content)
-        return;
-    // The content sets its own size (the panel's follows its plan and the text).
-    const QSize wanted = content->size();
-    const QMargins edge = m_scroll->parentWidget()->layout()->contentsMargins();
     const QRect area = workArea();
-    const int tallest = area.isEmpty() ? wanted.height() : area.height() - edge.top() - edge.bottom();
-    m_scroll->setFixedSize(wanted.width(), std::max(1, std::min(wanted.height(), tallest)));
-    if (m_tray && m_panel && m_panel->isVisible())
-        resizeBesideAnchor();
+    if (!m_content || !m_holdContent || area.isEmpty())
+        return;
+    // The popup beside its icon; the window with its frame in the work area.
+    int room = area.height();
+    if (m_tray) {
+        room = roomBesideIcon(m_anchor, area);
+    } else {
+        const QMargins frame = WindowPlacement::likelyFrame(*m_panel);
+        room -= frame.top() + frame.bottom();
+    }
+    const QMargins edge = m_panel->layout()->contentsMargins();
+    m_holdContent(std::max(1, room - edge.top() - edge.bottom()));
+}
+
+int ActivityHost::roomBesideIcon(const QRect& icon, const QRect& area)
+{
+    const int below = area.bottom() - icon.bottom();
+    const int above = icon.top() - area.top();
+    return std::clamp(std::max(below, above), 0, area.height());
 }
 
 void ActivityHost::resizeBesideAnchor()
@@ -210,9 +215,10 @@ void ActivityHost::placeBesideAnchor()
 
 bool ActivityHost::eventFilter(QObject* watched, QEvent* event)
 {
-    // The content changed its size: the scroll area takes it, held to the work area.
-    if (event->type() == QEvent::Resize && m_scrolled && watched == m_scrolled.data())
-        fitScroll();
+    // The content changed its size (its plan, the text): the open popup takes it beside its icon.
+    if (event->type() == QEvent::Resize && m_content && watched == m_content.data() && m_tray && m_panel
+        && m_panel->isVisible())
+        resizeBesideAnchor();
     // The panel's frame takes the content's new height (its layout has the fixed size); the
     // place follows at once, before anything is drawn there.
     if (watched == m_panel && event->type() == QEvent::Resize && !m_panel->isHidden()) {

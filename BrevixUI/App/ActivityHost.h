@@ -10,9 +10,11 @@
 // The panel sits in an opaque frame with a 1-pixel "border" edge (translucency needs a
 // compositor). Escape closes the popup. Its size follows what the panel shows: whenever it
 // grows or shrinks while open, the popup is placed again beside the icon it opened from (upwards
-// from a tray at the foot of the screen), and the Activity window is kept inside its area. A
-// panel taller than the work area (large text on a small screen) scrolls inside a frame as tall
-// as the area.
+// from a tray at the foot of the screen), and the Activity window is kept inside its area. Its
+// height is held to the room the work area has for it, frame included: the popup's beside the
+// icon (the room on its side with the more, where besideIcon then puts it if it does not fit the
+// other: it never covers the icon), the window's in the whole area. A panel taller than that (large text on a small screen) keeps its foot in view and
+// scrolls the rest (the content holds itself to the height it is given).
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +24,6 @@
 #include <memory>
 
 class QMenu;
-class QScrollArea;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -38,8 +39,15 @@ public:
     static inline const QString showItem = QStringLiteral("Show Activity");
     static inline const QString quitItem = QStringLiteral("Quit Tessary");
 
-    // Makes the panel's content, parented later; none: the note.
-    using ContentMaker = std::function<QWidget*()>;
+    // The panel's content, parented later, and how it is held to a height; no widget: the note.
+    struct Content
+    {
+        QWidget* widget = nullptr;
+        // Holds the content to at most this height: it fits itself in (its own list scrolls above
+        // its foot). Content without one keeps its own height.
+        std::function<void(int height)> holdTo;
+    };
+    using ContentMaker = std::function<Content()>;
 
     // `withTray`: whether the desktop offers a tray (QSystemTrayIcon::isSystemTrayAvailable).
     ActivityHost(bool withTray, std::function<void()> openMainWindow, std::function<void()> quit,
@@ -61,6 +69,10 @@ public:
     // Where the popup's top-left goes beside a tray icon at `icon`: under it when the area has
     // room below, else above it, never over it; its left edge with the icon's, held inside `area`.
     static QPoint besideIcon(const QRect& icon, const QSize& panel, const QRect& area);
+    // The tallest the popup may be beside a tray icon at `icon` and stay whole in `area` without
+    // covering the icon: the room on the side of it with more (a tray outside the area, along
+    // its foot, has the whole area above it).
+    static int roomBesideIcon(const QRect& icon, const QRect& area);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,21 +83,20 @@ private:
     void placeBesideAnchor();
     // The work area of the screen the panel opens on.
     QRect workArea() const;
-    // The scroll area round the content at the content's size, no taller than the work area.
-    void fitScroll();
+    // The content held to the room the panel has: beside its icon, or in the work area less the
+    // window's frame.
+    void holdContent();
     // The open popup at its layout's new size, beside its icon, in one step.
     void resizeBesideAnchor();
 
     std::function<void()> m_openMainWindow;
     std::function<void()> m_quit;
-    ContentMaker m_content;
+    ContentMaker m_makeContent;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     QPointer<QWidget> m_panel;
-    QPointer<QScrollArea> m_scroll; // round the content, when there is one
-    // The content itself, watched for its size. Kept apart from the scroll area so that the
-    // events the content gets while the scroll area is being torn down never reach through a
-    // pointer to a half-destroyed scroll area.
-    QPointer<QWidget> m_scrolled;
+    // The content, watched for its size, and how it is held.
+    QPointer<QWidget> m_content;
+    std::function<void(int)> m_holdContent;
     QRect m_anchor; // the tray icon the popup opened beside, or the pointer
 };

@@ -71,10 +71,10 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     });
     // The activity panel over the centres made above; Open and Settings close the popup after
     // acting, Pause keeps it.
-    const auto content = [this]() -> QWidget* {
+    const auto content = [this]() -> ActivityHost::Content {
         auto* center = dynamic_cast<WatchCenter*>(m_watch.get());
         if (!center || !m_clipboard)
-            return nullptr;
+            return {};
         ActivityPanel::Actions actions;
         actions.open = [this] {
             openMainWindowAndActivate();
@@ -84,7 +84,8 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
             showSettings();
             m_activity->dismiss();
         };
-        return new ActivityPanel(*center, *m_clipboard, *m_defaults, true, std::move(actions));
+        auto* panel = new ActivityPanel(*center, *m_clipboard, *m_defaults, true, std::move(actions));
+        return {panel, [panel](int height) { panel->setMostHeight(height); }};
     };
     m_activity = std::make_unique<ActivityHost>(QSystemTrayIcon::isSystemTrayAvailable(),
                                                 [this] { openMainWindowAndActivate(); }, [this] { quit(); }, content);

@@ -7,7 +7,9 @@
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +40,7 @@ void OverlayScrollBar::setExtent(double content, double visible, double origin)
     m_visible = visible;
     m_origin = std::clamp(origin, 0.0, largest());
     setVisible(scrolls());
-    if (moved && scrolls())
+    if ((moved || m_held) && scrolls())
         reveal();
     // Views hand their extent over on every change of their own; the bar, laid over their
     // content, paints it again only when it moved.
@@ -82,8 +84,19 @@ void OverlayScrollBar::reveal()
     m_linger.start();
 }
 
+void OverlayScrollBar::setHeld(bool held)
+{
+    m_held = held;
+    if (held)
+        reveal();
+    else
+        m_linger.start();
+}
+
 void OverlayScrollBar::fadeOutUnlessHeld()
 {
+    if (m_held)
+        return;
     if (m_hovered || m_dragFrom)
         m_linger.start();
     else
@@ -98,7 +111,9 @@ void OverlayScrollBar::fadeTo(double target)
     m_fade.stop();
     const std::optional<MotionSpec> motion =
         Motion::animation(MotionSpec{fadeMs, QEasingCurve::OutQuad}, DesignEnvironment::values(this));
-    if (!motion || !isVisible()) {
+    // Off screen (drawn for a proof, or not shown yet) there is nothing to fade.
+    const QWindow* shownIn = window()->windowHandle();
+    if (!motion || !isVisible() || !shownIn || !shownIn->isExposed()) {
         setShown(target);
         return;
     }
@@ -193,8 +208,27 @@ void OverlayScrollBar::leaveEvent(QEvent* event)
 
 namespace {
 
-// Keeps an overlay bar over a scroll area's viewport: placed on every resize, shown when the
-// pointer moves over the content or the wheel turns.
+// The area's own vertical bar, never shown, the model of its range: it tells every change of its
+// range, its value and its steps (the area sets the page, the visible length, after the range and
+// without a signal of its own).
+class RangeModel : public QScrollBar {
+public:
+    RangeModel() : QScrollBar(Qt::Vertical) {}
+    std::function<void()> changed;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        QScrollBar::sliderChange(change);
+        if (changed)
+            changed();
+    }
+};
+
+// Keeps an overlay bar over a scroll area's viewport: placed on every resize, the viewport's as
+// well (the area lays the viewport out as it takes its own size: an area drawn without being
+// shown, for a proof, sees only that one), shown when the pointer moves over the content or the
+// wheel turns.
 class AreaFollower : public QObject {
 public:
     AreaFollower(QAbstractScrollArea* area, OverlayScrollBar* bar) : QObject(bar), m_area(area), m_bar(bar)
@@ -214,6 +248,9 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Resize:
+            if (watched == m_area->viewport())
+                place();
+            [[fallthrough]];
         case QEvent::LayoutRequest:
         case QEvent::Show:
             if (watched == m_area)
@@ -240,19 +277,24 @@ OverlayScrollBar* OverlayScrollBar::overScrollArea(QAbstractScrollArea* area, co
 {
     // The stock bar stays the area's model of the range (wheel, keys and ensureVisible drive it),
     // but is never shown, so it takes no width from the viewport.
+    auto* model = new RangeModel;
+    area->setVerticalScrollBar(model);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QScrollBar* model = area->verticalScrollBar();
     auto* bar = new OverlayScrollBar(area, Qt::Vertical);
     bar->setObjectName(area->objectName().isEmpty() ? QStringLiteral("overlayScrollBar")
                                                     : area->objectName() + QStringLiteral(".scrollBar"));
     bar->setSurface(surface);
-    auto* follower = new AreaFollower(area, bar);
     const auto sync = [bar, model] {
         bar->setExtent(model->maximum() - model->minimum() + model->pageStep(), model->pageStep(),
                        model->value() - model->minimum());
     };
-    QObject::connect(model, &QScrollBar::rangeChanged, bar, sync);
-    QObject::connect(model, &QScrollBar::valueChanged, bar, sync);
+    auto* follower = new AreaFollower(area, bar);
+    // The bar goes with the area, and the model with it: the model tells nobody after.
+    QPointer<OverlayScrollBar> told(bar);
+    model->changed = [told, sync] {
+        if (told)
+            sync();
+    };
     bar->onScroll = [model](double origin) { model->setValue(model->minimum() + int(std::lround(origin))); };
     follower->place();
     sync();

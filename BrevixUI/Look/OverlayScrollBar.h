@@ -51,6 +51,10 @@ public:
     void setSurface(const QString& token);
     // Shows the thumb for a while (the content scrolled or the pointer moved over it).
     void reveal();
+    // Held, the thumb stays in view for as long as the content outgrows the area, from the moment
+    // it does, and never fades: a panel whose list scrolls says so at first sight.
+    void setHeld(bool held);
+    bool held() const { return m_held; }
 
     Qt::Orientation orientation() const { return m_along; }
     bool scrolls() const;
@@ -79,6 +83,7 @@ private:
     double m_origin = 0;
     double m_shown = 0;
     bool m_hovered = false;
+    bool m_held = false;
     Qt::Orientation m_along;
     std::optional<double> m_dragFrom; // where the press was, along the bar, while dragging the thumb
     double m_dragOrigin = 0;

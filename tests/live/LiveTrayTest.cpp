@@ -216,6 +216,22 @@ protected:
         return std::nullopt;
     }
 
+    // The pop-up's foot, along its bottom under the list: its buttons on screen, as drawn, and
+    // its Pause, the middle one, taking a real click (it stores the pause).
+    void expectFootInView(const QRect& popUp)
+    {
+        const QPoint pause(popUp.center().x(), popUp.bottom() - 1 - 12 - 10);
+        const QImage shown = desktop.steadyGrab(popUp, desktop.path("popup.png"));
+        ASSERT_FALSE(shown.isNull());
+        // The button's fill ("controlRest") differs from the panel's under it.
+        const QPoint inside = pause - popUp.topLeft();
+        EXPECT_NE(shown.pixel(inside), shown.pixel(inside.x(), popUp.height() - 4)) << "no button at the foot";
+        ASSERT_EQ(desktop.helper({"clickinpopup", QString::number(pause.x()), QString::number(pause.y())}).status, 0);
+        const QString stored = desktop.path("config/tessary/preferences.json");
+        EXPECT_TRUE(waitFor([&] { return FileDefaultsStore(stored).boolValue(QStringLiteral("automaticPaused")); }))
+            << "Pause did not pause";
+    }
+
     int historyEntries()
     {
         FileDefaultsStore preferences(desktop.path("config/tessary/preferences.json"));
@@ -343,9 +359,10 @@ TEST_F(LiveTrayTest, TheTrayPopUpGrowsUpwardsFromAnIconAtTheFootAndStaysOnScreen
 }
 
 // At twice the text on a 1280 x 720 screen, with four results listed, the pop-up is twice as wide,
-// so that its words stay whole, and taller than the work area leaves: it is as tall as the area
-// and inside it (the rest scrolls into view).
-TEST_F(LiveTrayTest, AtTwiceTheTextOnAShortScreenThePopUpIsWiderAndHeldInsideTheWorkArea)
+// so that its words stay whole, and taller than the room over the icon: it is held to that room,
+// whole inside the work area and not over the icon (the tray tells no icon position on this bus:
+// the pointer's place stands for it), its foot on screen, and a real click on its Pause pauses.
+TEST_F(LiveTrayTest, AtTwiceTheTextOnAShortScreenThePopUpIsHeldOverTheIconWithItsFootInView)
 {
     const std::optional<LiveDesktop::Frame> window = startWatching(QSize(1280, 720), 200);
     ASSERT_TRUE(window);
@@ -359,7 +376,57 @@ TEST_F(LiveTrayTest, AtTwiceTheTextOnAShortScreenThePopUpIsWiderAndHeldInsideThe
     ASSERT_TRUE(waitFor([&] { return (popUp = popUpOfWidth(2 * 320 + 2)).has_value(); }))
         << "no pop-up twice as wide: " << desktop.helper({"popups"}).out.toStdString();
     EXPECT_TRUE(window->area.contains(*popUp)) << popUp->y() << " " << popUp->height();
-    EXPECT_EQ(popUp->height(), window->area.height()) << "the panel of four results fits a short screen";
+    EXPECT_EQ(popUp->bottom() + 1, icon.y()) << "over the icon, or not up to it";
+    EXPECT_EQ(popUp->height(), icon.y() - window->area.top()) << "not the room over the icon";
+    expectFootInView(*popUp);
+}
+
+// In a tray that embeds its icon at the top right (whose place the toolkit knows), at twice the
+// text on a 1280 x 720 screen: the pop-up opens under the icon, held to the room below it, whole
+// inside the work area, and a real click on its Settings opens Settings.
+TEST_F(LiveTrayTest, AtTwiceTheTextTheEmbeddedTraysPopUpIsHeldUnderTheIconWithItsFootInView)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    standIn(false, true);
+    QProcess embedding;
+    desktop.start(embedding, QStringLiteral(TESSARY_LIVE_HELPER), {QStringLiteral("tray")});
+    const auto line = [&embedding](int withinMs) {
+        return waitFor([&] { return embedding.canReadLine() || embedding.waitForReadyRead(100); }, withinMs)
+                   ? QString::fromUtf8(embedding.readLine()).trimmed()
+                   : QString();
+    };
+    ASSERT_EQ(line(10000), "ready");
+    installWithAWatchFolder();
+    FileDefaultsStore preferences(desktop.path("config/tessary/preferences.json"));
+    preferences.setInteger(QStringLiteral("textScalePercent"), 200);
+    preferences.flush();
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(window) << "the window never came up";
+    const QString docked = line(20000);
+    ASSERT_TRUE(docked.startsWith("docked ")) << "the icon never docked";
+    for (int i = 0; i < 4; ++i)
+        bringIn(QString("shot%1.jpg").arg(i), 60 + i);
+    ASSERT_TRUE(waitFor([&] { return QDir(folder.destination).entryList(QDir::Files).size() == 4; }, 30000));
+    const QStringList place = desktop.helper({"client", docked.section(' ', 1)}).out.split(' ');
+    ASSERT_EQ(place.size(), 4);
+    const QRect icon(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt());
+
+    ASSERT_EQ(desktop.helper({QStringLiteral("trayclick"), QStringLiteral("1")}).status, 0);
+    std::optional<QRect> popUp;
+    ASSERT_TRUE(waitFor([&] { return (popUp = popUpOfWidth(2 * 320 + 2)).has_value(); }))
+        << "no pop-up twice as wide: " << desktop.helper({"popups"}).out.toStdString();
+    EXPECT_TRUE(window->area.contains(*popUp)) << popUp->y() << " " << popUp->height();
+    EXPECT_FALSE(popUp->intersects(icon)) << "over the icon";
+    EXPECT_EQ(popUp->top(), icon.bottom() + 1) << "not under the icon";
+    EXPECT_EQ(popUp->bottom(), window->area.bottom()) << "not held to the room under the icon";
+    // Settings, the foot's last button, opens Settings.
+    ASSERT_EQ(desktop.helper({"clickinpopup", QString::number(popUp->right() - 1 - 12 - 40),
+                              QString::number(popUp->bottom() - 1 - 12 - 10)}).status, 0);
+    EXPECT_TRUE(desktop.window(QStringLiteral("Settings — Tessary"), true)) << "Settings never opened";
+    embedding.kill();
+    embedding.waitForFinished(5000);
 }
 
 // The main window open: a run is notified while another program's window has the focus or the

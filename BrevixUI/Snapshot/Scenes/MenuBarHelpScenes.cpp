@@ -2,7 +2,9 @@
 // 640 at 100 %): three watch results from two folders and a picture compressed off a clipboard of
 // its own, over centres made for the scene on the run's throw-away preferences (never the user's
 // clipboard or preferences). Still: no motion. The dark one is drawn again at every larger text
-// size.
+// size; at 200 %, both are drawn again held to the room the tray's pop-up has on a 1280 x 720
+// screen (718 high inside its 1-pixel edge): the foot in view and the list, cut above it, with
+// its scroll indicator.
 //
 // The help panel of a control, a long help with a guide section and a short one without, dark
 // then light, on "lift", 236 wide and 120 high or as tall as the panel's text needs (the interface
@@ -29,6 +31,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace Snapshotter::SceneGroups {
 
@@ -41,8 +44,10 @@ constexpr int compressionTimeoutMs = 20000;
 class ActivityScene : public QWidget
 {
 public:
-    explicit ActivityScene(DefaultsStore& store)
-        : m_folders(store)
+    // `most`: the height the panel is held to, the scene then as tall as the panel.
+    explicit ActivityScene(DefaultsStore& store, std::optional<int> most = std::nullopt)
+        : m_most(most)
+        , m_folders(store)
         , m_center(m_folders, store)
         , m_clipboard(m_pasteboard, store, [] { return Pasteboard::Access::granted; })
     {
@@ -51,7 +56,7 @@ public:
     QSize sizeHint() const override
     {
         const QSize panel = m_panel ? m_panel->sizeHint() : QSize(ActivityPanel::panelWidth, 0);
-        return {panel.width(), std::max(sceneHeight, panel.height())};
+        return {panel.width(), m_most ? panel.height() : std::max(sceneHeight, panel.height())};
     }
     ~ActivityScene() override { delete m_panel; }
 
@@ -76,6 +81,8 @@ public:
         if (!m_clipboard.current())
             return false;
         m_panel = new ActivityPanel(m_center, m_clipboard, m_center.defaults(), false, {}, {}, this);
+        if (m_most)
+            m_panel->setMostHeight(*m_most);
         m_panel->move(0, 0);
         return true;
     }
@@ -87,6 +94,7 @@ protected:
     }
 
 private:
+    std::optional<int> m_most;
     DefaultsWatchFolderStore m_folders;
     WatchCenter m_center;
     MemoryPasteboard m_pasteboard;
@@ -119,11 +127,11 @@ private:
     InfoPanel* m_panel;
 };
 
-Scene activityScene(const QString& name, ColorScheme scheme)
+Scene activityScene(const QString& name, ColorScheme scheme, std::optional<int> most = std::nullopt)
 {
     Scene scene{name, scheme,
-                [](SceneContext& context) -> std::unique_ptr<QWidget> {
-                    auto view = std::make_unique<ActivityScene>(context.store);
+                [most](SceneContext& context) -> std::unique_ptr<QWidget> {
+                    auto view = std::make_unique<ActivityScene>(context.store, most);
                     if (!view->stage(context.folder))
                         return nullptr;
                     return view;
@@ -145,6 +153,14 @@ Scene activityScene(const QString& name, ColorScheme scheme)
 void addActivityTextScaleScenes(SceneRegistry& registry, SceneGroup group, double percent)
 {
     registry.add(group, atTextScale(activityScene(QStringLiteral("menubar-dark"), ColorScheme::dark), percent));
+    if (percent != 200)
+        return;
+    constexpr int heldOnAShortScreen = 720 - 2;
+    registry.add(group, atTextScale(activityScene(QStringLiteral("menubar-held-dark"), ColorScheme::dark, heldOnAShortScreen),
+                                    percent));
+    registry.add(group, atTextScale(activityScene(QStringLiteral("menubar-held-light"), ColorScheme::light,
+                                                  heldOnAShortScreen),
+                                    percent));
 }
 
 void addMenuBarHelpScenes(SceneRegistry& registry)

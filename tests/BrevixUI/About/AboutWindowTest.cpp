@@ -1,6 +1,6 @@
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/About/AboutWindowController.h"
-#include "BrevixUI/About/PanelScroll.h"
+#include "BrevixUI/Look/PanelScroll.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"

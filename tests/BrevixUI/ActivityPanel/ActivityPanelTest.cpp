@@ -5,6 +5,7 @@
 #include "BrevixCore/WatchFolders/WatchFolder.h"
 #include "BrevixUI/ActivityPanel/ActivityStyle.h"
 #include "BrevixUI/Look/MeasuringSpinner.h"
+#include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Look/PaintedTextLog.h"
 #include "BrevixUI/Thumbnails/ThumbnailExecutor.h"
@@ -22,6 +23,8 @@
 #include "BrevixUI/RailControls/RailGhostButton.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -503,4 +506,79 @@ TEST_F(ActivityPanelTest, TheLiveDotTheSpinnerAndTheThumbnailsGrowWithTheText)
             << "the live dot";
         EXPECT_NEAR(widestRun(image, Qt::red, headerBottom, image.height()), 28 * s, 2) << "the thumbnail";
     }
+}
+
+// Held shorter than it is (twice the text, four results and a clipboard result, on a short screen):
+// the foot stays whole at the panel's bottom under its rule and only the list above it scrolls,
+// its overlay bar shown from the start, with no pointer over it; scrolled to its end, the list's
+// last row meets the rule. Let go, the panel is whole again and nothing scrolls.
+TEST_F(ActivityPanelTest, HeldShorterThanItIsItsFootStaysInViewAndItsListScrolls)
+{
+    clipboard->refreshWatching();
+    for (int i = 0; i < 4; ++i)
+        centre->handleRun({QUuid::createUuid(), temp.filePath(QString("in/%1.png").arg(i)), QString(), 1000, 400});
+    defaults.setDouble(TextScale::key, 200);
+    ActivityPanel panel(*centre, *clipboard, defaults, false, {}, executor);
+    const int whole = panel.contentHeight();
+    const int held = whole - 260;
+    panel.setMostHeight(held);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_EQ(panel.height(), held);
+    EXPECT_EQ(panel.sizeHint().height(), held);
+
+    QScrollArea* list = panel.list();
+    EXPECT_EQ(list->geometry(), QRect(0, 0, panel.width(), panel.footTop()));
+    for (FootButton* button : {panel.openButton(), panel.pauseButton(), panel.settingsButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GT(button->geometry().top(), panel.footTop());
+        EXPECT_LE(button->geometry().bottom(), panel.height() - 12);
+        EXPECT_TRUE(button->isVisible());
+    }
+    QScrollBar* range = list->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] { return range->maximum() > 0; }));
+    EXPECT_EQ(range->maximum(), whole - held);
+    auto* bar = list->findChild<OverlayScrollBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(waitFor([&] { return bar->shown() == 1; })) << "the list says it scrolls";
+    // Its linger run out (shortened here), it does not fade.
+    bar->lingerTimer().setInterval(1);
+    bar->reveal();
+    ASSERT_TRUE(waitFor([&] { return !bar->lingerTimer().isActive(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->shown(), 1) << "and goes on saying so";
+
+    range->setValue(range->maximum());
+    QWidget* content = list->widget();
+    EXPECT_EQ(content->mapTo(&panel, QPoint(0, content->height())).y(), panel.footTop());
+
+    panel.setMostHeight(std::numeric_limits<int>::max());
+    EXPECT_EQ(panel.height(), whole);
+    ASSERT_TRUE(waitFor([&] { return range->maximum() == 0; }));
+    EXPECT_FALSE(bar->isVisible());
+}
+
+// The list covers the panel, which then draws only its foot: every move of the panel's motion (the
+// ring's arc growing as the panel opens) draws the list again.
+TEST_F(ActivityPanelTest, TheListIsDrawnAgainAsTheRingsArcGrows)
+{
+    centre->handleRun({QUuid::createUuid(), temp.filePath("in/a.png"), QString(), 1000, 400});
+    ActivityPanel panel(*centre, *clipboard, defaults, true, {}, executor);
+    QWidget* list = panel.list()->widget();
+    struct Paints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    list->installEventFilter(&paints);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(waitFor([&] { return panel.shownFraction() == panel.plan().ring.fraction; }));
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.count, 2) << "the arc grew on a list drawn once";
 }

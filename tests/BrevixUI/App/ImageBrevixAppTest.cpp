@@ -39,8 +39,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include "BrevixUI/Look/WindowPlacement.h"
+
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <limits>
 #include <QProxyStyle>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -914,7 +918,7 @@ TEST(ActivityHostTest, ThePopupFollowsItsContentAsItGrowsWhileOpen)
     ActivityHost host(true, [] {}, [] {}, [&content] {
         content = new QWidget;
         content->setFixedSize(320, 400);
-        return content;
+        return ActivityHost::Content{content, {}};
     });
     // No tray position on this platform: the popup opens at the pointer, here near the screen's
     // foot as with a tray there.
@@ -937,34 +941,89 @@ TEST(ActivityHostTest, ThePopupFollowsItsContentAsItGrowsWhileOpen)
     EXPECT_EQ(panel->geometry().bottom() + 1, pointer.y()) << "shrunk away from its place";
 }
 
-// A panel taller than the work area (large text on a small screen), as the popup and as the
-// Activity window: the frame is as tall as the area (where it lies in it, besideIcon and the
-// window's placement decide), and the rest of the panel scrolls into view; shrunk again, it is
-// whole with nothing to scroll.
-TEST(ActivityHostTest, APanelTallerThanTheWorkAreaScrollsInsideIt)
+namespace {
+
+// Content that holds itself to the height it is given, as the activity panel does (its list
+// scrolls), `natural` high when it has room.
+class HeldContent : public QWidget
+{
+public:
+    void setNatural(int height)
+    {
+        m_natural = height;
+        setFixedSize(320, std::min(m_natural, m_most));
+    }
+    void holdTo(int height)
+    {
+        m_most = height;
+        setNatural(m_natural);
+    }
+    int most() const { return m_most; }
+
+private:
+    int m_natural = 400;
+    int m_most = std::numeric_limits<int>::max();
+};
+
+}
+
+// A panel taller than its room (large text on a small screen), as the popup and as the Activity
+// window: the content is held to the room the work area has, the popup's beside its icon (here
+// the pointer near the screen's foot: all above it), the window's less its frame; the frame takes
+// the held height, and grows again to the whole content once it fits.
+TEST(ActivityHostTest, APanelTallerThanItsRoomIsHeldToIt)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCursor::setPos(area.left() + 100, area.bottom() - 10);
+    const QPoint pointer = QCursor::pos();
     for (const bool withTray : {true, false}) {
         SCOPED_TRACE(withTray ? "popup" : "window");
-        QWidget* content = nullptr;
+        HeldContent* content = nullptr;
         ActivityHost host(withTray, [] {}, [] {}, [&content] {
-            content = new QWidget;
-            content->setFixedSize(320, 400);
-            return content;
+            content = new HeldContent;
+            content->setNatural(400);
+            return ActivityHost::Content{content, [&content](int height) { content->holdTo(height); }};
         });
         host.show();
         QWidget* panel = host.panel();
-        auto* scroll = panel->findChild<QScrollArea*>();
-        ASSERT_TRUE(panel && scroll);
+        ASSERT_TRUE(panel && content);
         EXPECT_EQ(panel->size(), QSize(322, 402));
+        const int room = withTray ? pointer.y() - area.top()
+                                  : area.height() - WindowPlacement::estimatedFrame.top() - WindowPlacement::estimatedFrame.bottom();
+        EXPECT_EQ(content->most(), room - 2);
 
-        content->setFixedHeight(area.height() + 300);
-        ASSERT_TRUE(waitFor([&] { return panel->height() == area.height(); })) << panel->height();
+        content->setNatural(area.height() + 300);
+        ASSERT_TRUE(waitFor([&] { return panel->height() == room; })) << panel->height();
         EXPECT_EQ(panel->width(), 322);
-        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 300 + 2) << "the rest of the panel is out of reach";
+        if (withTray) {
+            EXPECT_EQ(panel->geometry().bottom() + 1, pointer.y()) << "over the pointer, or under it";
+            EXPECT_TRUE(area.contains(panel->geometry()));
+        }
 
-        content->setFixedHeight(400);
+        content->setNatural(400);
         ASSERT_TRUE(waitFor([&] { return panel->height() == 402; })) << panel->height();
-        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    }
+}
+
+// The room beside a tray icon is the larger side's, whole inside the area: under an icon at the
+// top, over one at the foot, and the whole area over a tray outside it along its foot.
+TEST(ActivityHostPlacement, TheRoomBesideAnIconIsTheLargerSidesWithinTheArea)
+{
+    const QRect area(0, 0, 1280, 720);
+    const struct
+    {
+        QRect icon;
+        int room;
+    } cases[] = {
+        {{1200, 0, 24, 24}, 696},     // a tray at the top: all under it
+        {{200, 716, 1, 1}, 716},      // the pointer near the foot: all over it
+        {{200, 300, 1, 1}, 419},      // in the middle: the larger side, under it
+        {{1200, 720, 24, 24}, 720},   // a tray outside the area, under its foot: the whole area
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ActivityHost::roomBesideIcon(c.icon, area), c.room) << c.icon.y();
+        const QPoint at = ActivityHost::besideIcon(c.icon, QSize(640, c.room), area);
+        EXPECT_FALSE(QRect(at, QSize(640, c.room)).intersects(c.icon)) << "over the icon at " << c.icon.y();
+        EXPECT_TRUE(area.contains(QRect(at, QSize(640, c.room))));
     }
 }

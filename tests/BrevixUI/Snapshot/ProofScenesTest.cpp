@@ -203,11 +203,13 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           // the top strip
           "topbar-empty-light", "topbar-full-light", "topbar-hovered-light", "topbar-lock-light", "topbar-help-light",
           "topbar-empty-dark", "topbar-full-dark", "topbar-hovered-dark", "topbar-lock-dark", "topbar-help-dark",
-          // the pop-up, the quit question, About and the activity panel at each larger text size
+          // the pop-up, the quit question, About and the activity panel at each larger text size,
+          // and at 200 % the panel held to a short screen's height
           "text-125-preset-popup-dark", "text-125-quit-alert-light", "text-125-about-light", "text-125-menubar-dark",
           "text-150-preset-popup-dark", "text-150-quit-alert-light", "text-150-about-light", "text-150-menubar-dark",
           "text-175-preset-popup-dark", "text-175-quit-alert-light", "text-175-about-light", "text-175-menubar-dark",
           "text-200-preset-popup-dark", "text-200-quit-alert-light", "text-200-about-light", "text-200-menubar-dark",
+          "text-200-menubar-held-dark", "text-200-menubar-held-light",
           // the alerts side by side
           "quit-alert-dark", "crash-offer-dark", "update-offer-dark", "update-progress-dark", "update-up-to-date-dark",
           "update-check-failed-dark", "update-downloaded-dark", "update-download-failed-dark", "update-unverified-dark",

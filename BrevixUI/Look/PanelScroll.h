@@ -9,6 +9,11 @@ class QWidget;
 
 namespace PanelScroll {
 
-QScrollArea* make(QWidget* content, QWidget* parent);
+// How the overlay bar tells that the content scrolls: while it is scrolled or the pointer moves
+// over it (a page that is read through), or all the time the content outgrows the area (a part
+// of a panel whose rest stays in view, which would otherwise look whole).
+enum class Indicator { whenMoved, held };
+
+QScrollArea* make(QWidget* content, QWidget* parent, Indicator indicator = Indicator::whenMoved);
 
 }

@@ -1,4 +1,4 @@
-#include "BrevixUI/About/PanelScroll.h"
+#include "BrevixUI/Look/PanelScroll.h"
 
 #include "BrevixUI/Look/OverlayScrollBar.h"
 #include "DesignKit/Controls/FocusRingOverlay.h"
@@ -8,7 +8,7 @@
 
 namespace PanelScroll {
 
-QScrollArea* make(QWidget* content, QWidget* parent)
+QScrollArea* make(QWidget* content, QWidget* parent, Indicator indicator)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -20,7 +20,8 @@ QScrollArea* make(QWidget* content, QWidget* parent)
     content->setAutoFillBackground(false); // setWidget turns it on
     // The overlay bar of the rest of the application, on the panel: it shows only while the
     // content outgrows the area and takes no width from it.
-    OverlayScrollBar::overScrollArea(scroll, QStringLiteral("panel"));
+    OverlayScrollBar* bar = OverlayScrollBar::overScrollArea(scroll, QStringLiteral("panel"));
+    bar->setHeld(indicator == Indicator::held);
     // A Tab stop of its own while the keys have something to scroll (a long text, large type on a
     // small screen), ringed when Tab brings them; content that fits whole makes no stop, which
     // would ring the panel's edge and do nothing.
