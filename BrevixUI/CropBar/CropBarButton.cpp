@@ -61,6 +61,21 @@ CropBarInk ink(CropBarLook look, const std::optional<QColor>& tint, bool docked,
             Color::mix(QColor::fromRgbF(1, 1, 1, 0), QColor::fromRgbF(1, 1, 1, 0.28f), hot)};
 }
 
+FocusRing::Ground ringGround(const QColor& circle, bool docked, const ThemedColor& colours)
+{
+    FocusRing::Ground ground;
+    // Docked, the bar lies on the window's own surface; floating, on its capsule over the picture.
+    if (!docked)
+        ground.around = FocusRing::overAnyPicture(colours(QStringLiteral("onMedia")));
+    if (circle.alpha() == 255) {
+        ground.control = {circle};
+    } else if (circle.alpha() > 0 && !docked) {
+        for (const QColor& under : ground.around)
+            ground.control.append(FocusRing::over(circle, under));
+    }
+    return ground;
+}
+
 QString drawnSymbol(const QString& symbol)
 {
     if (SymbolTable::find(symbol))
@@ -189,6 +204,8 @@ void CropBarButton::paintEvent(QPaintEvent*)
     // Only Tab gives a button the keyboard (a click never does): the ring shows where it went.
     if (hasFocus()) {
         painter.setOpacity(1);
-        ControlPaint::focusRing(painter, QRectF(rect()), width() / 2.0, DesignEnvironment::values(this).colors().accent());
+        const ThemedColor colours = DesignEnvironment::values(this).colors();
+        ControlPaint::focusRing(painter, QRectF(rect()), width() / 2.0, colours.accent(),
+                                CropBarColours::ringGround(circle, barDocked(this), colours));
     }
 }

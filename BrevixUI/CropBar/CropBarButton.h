@@ -5,10 +5,12 @@
 // font's scale, so it grows with the text size, and the frame with it, keeping the room around
 // the glyph. The hover colours ease in over 0.12 s, at once with reduced motion. Glyphs missing
 // from the symbol table are drawn with a stand-in, keeping the name as the key. One Tab stop with
-// the design's focus ring along the circle's edge; Space and Return press it.
+// the design's focus ring along the circle's edge, with the keylines that keep it apart from the
+// circle and the bar; Space and Return press it.
 #pragma once
 
 #include "BrevixUI/SettingsRail/RailButtonBase.h"
+#include "DesignKit/Controls/FocusRing.h"
 
 #include <QColor>
 
@@ -31,6 +33,9 @@ namespace CropBarColours {
 // buttons ignore docked and on.
 CropBarInk ink(CropBarLook look, const std::optional<QColor>& tint, bool docked, bool on, double hot,
                const ThemedColor& colours);
+// What a button's focus ring meets: its circle (the confirm green of Apply; a translucent circle
+// over the floating bar's capsule) and, floating, the capsule over whatever the picture shows.
+FocusRing::Ground ringGround(const QColor& circle, bool docked, const ThemedColor& colours);
 }
 
 class CropBarButton : public RailButtonBase {

@@ -109,8 +109,12 @@ void CropShapeChip::paintEvent(QPaintEvent*)
         painter.setBrush(dot);
         painter.drawEllipse(QRectF(x, bounds.center().y() - C::dotSide / 2, C::dotSide, C::dotSide));
     }
-    if (hasFocus())
-        ControlPaint::focusRing(painter, bounds, bounds.height() / 2, colours.accent());
+    if (hasFocus()) {
+        // The row's capsule lies over the picture; the chosen chip is filled with the brand.
+        const FocusRing::Side around = FocusRing::overAnyPicture(BarSurface::fill(DesignEnvironment::values(this)));
+        ControlPaint::focusRing(painter, bounds, bounds.height() / 2, colours.accent(),
+                                {m_shape.isSelected ? FocusRing::Side{colours.brand()} : FocusRing::Side{}, around});
+    }
 }
 
 CropShapesRow::CropShapesRow(DefaultsStore& store, QWidget* parent)

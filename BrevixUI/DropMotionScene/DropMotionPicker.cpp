@@ -99,7 +99,8 @@ protected:
             ControlPaint::strokeInside(painter, picture, DropMotionPicker::pictureRadius, 1,
                                        colors(QStringLiteral("borderStrong")));
         if (selected && m_picker.hasFocus())
-            ControlPaint::focusRing(painter, halo, DropMotionPicker::haloRadius, colors.accent());
+            // Just inside lies the picture's brand edge.
+            ControlPaint::focusRing(painter, halo, DropMotionPicker::haloRadius, colors.accent(), {{colors.brand()}, {}});
         else if (selected)
             ControlPaint::strokeInside(painter, halo, DropMotionPicker::haloRadius, DropMotionPicker::haloWidth,
                                        Opacity::of(colors.brand(), 0.28));

@@ -4,6 +4,7 @@
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/MenuMarks.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "DesignKit/Controls/WheelPassesPickers.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/UIFont.h"
 #include "Platform/Appearance/DesktopAppearance.h"
@@ -18,6 +19,7 @@ AppLook::AppLook(DefaultsStore& store, DesktopAppearance& desktop, QObject* pare
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         MenuMarks::install();
+        WheelPassesPickers::install();
         followTextScale(this, store);
     }
     for (QLatin1String key : {DefaultsKeys::appearance, DefaultsKeys::accent, DefaultsKeys::useSystemAccent})

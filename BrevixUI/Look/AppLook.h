@@ -4,6 +4,7 @@
 // theme, scheme, reduced motion and reduced transparency. Applies at once, and again whenever
 // "appearance", "accent" or "useSystemAccent" change or the desktop's look does. The stock widgets'
 // font (menus, alerts, the file panels, fields) is 13 px at the text size in use, and follows it.
+// The wheel over a closed picker scrolls what holds it and chooses nothing (WheelPassesPickers).
 #pragma once
 
 #include "DesignKit/Theme/ColorScheme.h"

@@ -61,10 +61,12 @@ void MenuMarks::drawButton(const QStyleOptionButton& button, QPainter& painter, 
     // A destructive button speaks in the danger ink: its title and outline, or its fill.
     const bool danger = destroys(widget);
     QColor ink = danger ? colors(QStringLiteral("dangerInk")) : colors.accent();
+    FocusRing::Side ringed; // the fill the ring lies on; none for an outlined button
     if (filled) {
         QColor fill = danger ? colors(QStringLiteral("danger")) : colors.accent();
         fill.setAlpha(255);
         ControlPaint::fillRounded(painter, box, buttonRadius, fill);
+        ringed = {fill};
         ink = Color::hex(WCAG::bestOn(fill.name())).value_or(QColor(Qt::white));
     } else {
         if (button.state & State_MouseOver)
@@ -80,7 +82,7 @@ void MenuMarks::drawButton(const QStyleOptionButton& button, QPainter& painter, 
     painter.drawText(words, Qt::AlignCenter | Qt::TextShowMnemonic, text);
     painter.setOpacity(1);
     if (button.state & State_HasFocus)
-        ControlPaint::focusRing(painter, box, buttonRadius, colors.accent());
+        ControlPaint::focusRing(painter, box, buttonRadius, colors.accent(), {ringed, {}});
     painter.restore();
 }
 

@@ -55,6 +55,8 @@ FailBlock::FailBlock(const ItemTrouble& trouble, OnAction onAction, QWidget* par
 
     for (Trouble::Action action : trouble.actions()) {
         auto* button = new NoticeButton(Trouble::title(action), NoticeButtonStyle::failBlock(), this);
+        // The block's shade over the picture, at least 0.6 black where the buttons sit.
+        button->setSurround([] { return FocusRing::overAnyPicture(QColor::fromRgbF(0, 0, 0, 0.6f)); });
         connect(button, &QAbstractButton::clicked, this, [onAction, action] {
             if (onAction)
                 onAction(action);

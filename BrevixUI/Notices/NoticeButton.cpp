@@ -96,6 +96,11 @@ void NoticeButton::paintEvent(QPaintEvent*)
     font.draw(painter, QPointF(m_style.paddingX, baseline), caption);
 
     if (hasFocus()) {
-        ControlPaint::focusRing(painter, box, m_style.radius, DesignEnvironment::values(this).colors().accent());
+        FocusRing::Ground ground{{}, m_surround ? m_surround() : FocusRing::Side{}};
+        // The white fill, where it shows, over what lies around.
+        if (fillColor().alpha() > 0)
+            for (const QColor& under : ground.around)
+                ground.control.append(FocusRing::over(fillColor(), under));
+        ControlPaint::focusRing(painter, box, m_style.radius, DesignEnvironment::values(this).colors().accent(), ground);
     }
 }

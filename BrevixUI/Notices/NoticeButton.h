@@ -5,11 +5,14 @@
 // click does not take focus. Main thread.
 #pragma once
 
+#include "DesignKit/Controls/FocusRing.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QPointer>
+
+#include <functional>
 
 class QAbstractAnimation;
 
@@ -44,6 +47,9 @@ public:
     void setHoverAmount(double amount);
     // The white of the fill now.
     QColor fillColor() const;
+    // What lies around the button (the banner's red, the fail block's shade over the picture),
+    // read when its focus ring is drawn; none: one of the theme's surfaces.
+    void setSurround(std::function<FocusRing::Side()> surround) { m_surround = std::move(surround); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -60,4 +66,5 @@ private:
     bool m_hovering = false;
     double m_hoverAmount = 0;
     QPointer<QAbstractAnimation> m_animation;
+    std::function<FocusRing::Side()> m_surround;
 };

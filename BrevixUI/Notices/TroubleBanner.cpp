@@ -62,7 +62,10 @@ protected:
         painter.drawImage(QPointF((width() - side) / 2, (height() - side) / 2), mark);
         if (hasFocus()) {
             painter.setRenderHint(QPainter::Antialiasing);
-            ControlPaint::focusRing(painter, QRectF(rect()), 4, DesignEnvironment::values(this).colors().accent());
+            // On the banner's red.
+            const EnvironmentValues env = DesignEnvironment::values(this);
+            ControlPaint::focusRing(painter, QRectF(rect()), 4, env.colors().accent(),
+                                    {{}, {NoticeText::bannerRed(env.designKitTheme)}});
         }
     }
 };
@@ -82,6 +85,9 @@ TroubleBanner::TroubleBanner(const Trouble& trouble, OnAction onAction, std::fun
 
     for (Trouble::Action action : trouble.actions()) {
         auto* button = new NoticeButton(Trouble::title(action), NoticeButtonStyle::banner(), this);
+        button->setSurround([this]() -> FocusRing::Side {
+            return {NoticeText::bannerRed(DesignEnvironment::values(this).designKitTheme)};
+        });
         connect(button, &QAbstractButton::clicked, this, [onAction, action] {
             if (onAction)
                 onAction(action);

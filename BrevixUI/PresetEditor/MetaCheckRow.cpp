@@ -125,7 +125,8 @@ void MetaCheckRow::paintEvent(QPaintEvent*)
     }
     if (hasFocus())
         ControlPaint::focusRing(painter, plan.box.adjusted(-ringRoom, -ringRoom, ringRoom, ringRoom), radius + ringRoom,
-                                colours.accent());
+                                colours.accent(),
+                                {{isChecked() ? BrevixTokens::successGreen() : colours(QStringLiteral("fieldSurface"))}, {}});
     painter.setPen(colours(QStringLiteral("text1")));
     const double labelLine = PresetText::scaledLine(label, 13, 18);
     const double detailLine = PresetText::scaledLine(detail, 11, 14);

@@ -91,8 +91,11 @@ void RowTickBox::paintEvent(QPaintEvent*)
         ControlPaint::fillRounded(painter, box, radius * s, colours(QStringLiteral("fieldSurface")));
         ControlPaint::strokeInside(painter, box, radius * s, std::max(1.0, s), edge(colours));
     }
+    // The band 1 px off the box; a keyline, where the band would not part from the box's green
+    // or its edge, fills that gap.
     if (hasFocus())
-        ControlPaint::focusRing(painter, box.adjusted(-3, -3, 3, 3), radius * s + 2, colours.accent());
+        ControlPaint::focusRing(painter, box.adjusted(-3, -3, 3, 3), radius * s + 2, colours.accent(),
+                                {{isChecked() ? BrevixTokens::controlOn() : edge(colours)}, {}});
 }
 
 RowThumbnail::RowThumbnail(QWidget* parent) : QWidget(parent)
@@ -205,6 +208,8 @@ void RowThumbnail::paintEvent(QPaintEvent*)
                           *picture);
     }
     painter.setClipping(false);
+    // Along the inside of the picture, which may show anything: the band between keylines of
+    // white and near-black where the picture may meet it.
     if (hasFocus())
-        ControlPaint::focusRing(painter, square, radius, colours.accent());
+        ControlPaint::focusRing(painter, square, radius, colours.accent(), {FocusRing::anyPicture(), {}});
 }

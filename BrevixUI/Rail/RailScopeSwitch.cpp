@@ -100,6 +100,7 @@ void RailScopeSegment::paintEvent(QPaintEvent*)
     const ThemedColor colours = DesignEnvironment::values(this).colors();
     const QRectF box = rect();
     QColor ink = colours(QStringLiteral("text2"));
+    FocusRing::Side fill; // a surface, or the brand
     if (isChosen() && m_scope == RailScope::batch) {
         // The small shadow: its radius is half the token's blur, drawn as a soft offset edge.
         const Tokens::ShadowSpec& shadow = colours.shadow(Tokens::e1Shadow);
@@ -110,10 +111,11 @@ void RailScopeSegment::paintEvent(QPaintEvent*)
     } else if (isChosen()) {
         ControlPaint::fillRounded(painter, box, tileRadius, colours.brand());
         ink = colours.onBrand();
+        fill = {colours.brand()};
     }
     ControlPaint::textLine(painter, titleFont(box.width()), box, text(), ink, true);
     if (hasFocus())
-        ControlPaint::focusRing(painter, box, tileRadius, colours.accent());
+        ControlPaint::focusRing(painter, box, tileRadius, colours.accent(), {fill, {}});
 }
 
 RailScopeName::RailScopeName(DefaultsStore& store, QWidget* parent)

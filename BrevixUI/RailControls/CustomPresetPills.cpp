@@ -256,8 +256,7 @@ void CustomPresetPills::paintEvent(QPaintEvent*)
         ControlPaint::fillRounded(painter, face.dot, face.dot.width() / 2, inks.dot);
         ControlPaint::textLine(painter, font, face.nameBox, face.name, inks.text, false);
         if (showsFocusOn(int(i)))
-            ControlPaint::focusRing(painter, face.rect, radius,
-                                    face.state == PresetPillState::selected ? colors.onBrand() : colors.accent());
+            ControlPaint::focusRing(painter, face.rect, radius, colors.accent(), {{inks.capsule}, {}});
         if (face.deleteButton) {
             const QRectF button = *face.deleteButton;
             ControlPaint::fillRounded(painter, button, button.width() / 2, colors(QStringLiteral("danger")));

@@ -56,5 +56,5 @@ void FilledButton::paintEvent(QPaintEvent*)
     ControlPaint::textLine(painter, font, box.adjusted(sidePadding, 0, -sidePadding, 0),
                            font.elided(text(), Qt::ElideRight, box.width() - 2 * sidePadding), inkNow(), true);
     if (hasFocus())
-        ControlPaint::focusRing(painter, box, radius, colors.accent());
+        ControlPaint::focusRing(painter, box, radius, colors.accent(), {{fillNow()}, {}});
 }

@@ -115,7 +115,6 @@ void RailShapePills::paintEvent(QPaintEvent*)
         }
         ControlPaint::textLine(painter, font, face.wordBox, face.word, inks.word, false);
         if (showsFocusOn(int(i)))
-            ControlPaint::focusRing(painter, face.rect, radius,
-                                    face.state == ShapePillState::selected ? colors.onBrand() : colors.accent());
+            ControlPaint::focusRing(painter, face.rect, radius, colors.accent(), {{inks.capsule}, {}});
     }
 }

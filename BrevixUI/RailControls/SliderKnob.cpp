@@ -1,6 +1,7 @@
 #include "BrevixUI/RailControls/SliderKnob.h"
 
 #include "BrevixUI/Notices/NoticeShadow.h"
+#include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Tokens/Tokens.h"
 
 #include <QPainter>
@@ -39,10 +40,12 @@ void paint(QPainter& painter, QPointF centre, double pixelRatio, bool enabled, b
     painter.setBrush(Qt::white);
     painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.18f), 0.5));
     painter.drawEllipse(centre, radius, radius);
+    // The band 1 px off the white disc; the keyline that parts a light accent's band from the
+    // disc fills that gap.
     if (focusRing) {
-        painter.setPen(QPen(accent, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(centre, radius + 2, radius + 2);
+        const double outer = radius + 1 + ControlPaint::focusRingWidth;
+        ControlPaint::focusRing(painter, QRectF(centre - QPointF(outer, outer), QSizeF(2 * outer, 2 * outer)), outer,
+                                accent, {{Qt::white}, {}});
     }
     painter.restore();
 }

@@ -103,8 +103,12 @@ void AccentSwatches::paintEvent(QPaintEvent*)
                                        colors(QStringLiteral("text1")));
     }
     if (hasFocus()) {
-        // The ring's own circle: the control keeps no more room around it.
-        const QRectF around = layout.swatches.value(focusedChoice()).ring;
-        ControlPaint::focusRing(painter, around, around.width() / 2, colors.accent());
+        // The ring's own circle: the control keeps no more room around it. Inside it lies the
+        // dot, of an accent that may be the ring's own.
+        const int focused = focusedChoice();
+        const QRectF around = layout.swatches.value(focused).ring;
+        const FocusRing::Side dot = focused >= 0 && focused < accents.size()
+            ? FocusRing::Side{accentSwatchColor(accents[focused])} : FocusRing::Side{};
+        ControlPaint::focusRing(painter, around, around.width() / 2, colors.accent(), {dot, {}});
     }
 }

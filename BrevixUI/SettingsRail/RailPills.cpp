@@ -65,8 +65,9 @@ void RailPillsView::paintEvent(QPaintEvent*)
         ControlPaint::fillRounded(painter, face.rect, radius, face.selected ? colors.brand() : colors(QStringLiteral("controlRest")));
         ControlPaint::textLine(painter, font, face.rect, face.text,
                                face.selected ? colors.onBrand() : colors(QStringLiteral("text2")), true);
+        // The accent's band would vanish on the brand fill: a keyline parts them.
         if (showsFocusOn(int(i)))
-            // The accent's ink would vanish on the brand fill.
-            ControlPaint::focusRing(painter, face.rect, radius, face.selected ? colors.onBrand() : colors.accent());
+            ControlPaint::focusRing(painter, face.rect, radius, colors.accent(),
+                                    {{face.selected ? colors.brand() : colors(QStringLiteral("controlRest"))}, {}});
     }
 }

@@ -140,7 +140,7 @@ void SaveButton::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     title.draw(painter, QPointF(left + glyphSide + spacing, box.center().y() - title.height() / 2 + title.ascent()), shown);
 
+    // The accent's band would vanish on the accent's gradient: a keyline parts them.
     if (hasFocus())
-        // The accent's ink would vanish on the accent's gradient.
-        ControlPaint::focusRing(painter, box, radius, ink);
+        ControlPaint::focusRing(painter, box, radius, colors.accent(), {fillStops(), {}});
 }

@@ -41,11 +41,14 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const ThemedColor colours = DesignEnvironment::values(this).colors();
     const QRectF track((width() - trackWidth) / 2.0, (height() - trackHeight) / 2.0, trackWidth, trackHeight);
-    ControlPaint::fillRounded(painter, track, trackHeight / 2.0,
-                              isOn() ? BrevixTokens::successGreen() : colours(QStringLiteral("fieldBorder")));
+    const QColor trackColour = isOn() ? BrevixTokens::successGreen() : colours(QStringLiteral("fieldBorder"));
+    ControlPaint::fillRounded(painter, track, trackHeight / 2.0, trackColour);
     const double knob = trackHeight - 2 * knobInset;
     const double knobX = isOn() ? track.right() - knobInset - knob : track.left() + knobInset;
     ControlPaint::fillRounded(painter, QRectF(knobX, track.top() + knobInset, knob, knob), knob / 2, Qt::white);
+    // The band 1 px off the track; a keyline, where the band would not part from the track's
+    // colour, fills that gap and just meets the track.
     if (hasFocus())
-        ControlPaint::focusRing(painter, track.adjusted(-3, -3, 3, 3), (trackHeight + 6) / 2.0, colours.accent());
+        ControlPaint::focusRing(painter, track.adjusted(-3, -3, 3, 3), (trackHeight + 6) / 2.0, colours.accent(),
+                                {{trackColour}, {}});
 }

@@ -110,7 +110,8 @@ void SettingsPaneList::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), colors(QStringLiteral("well")));
     const double glyph = layout.font.pixelSize();
     for (const SettingsPaneRowPlan& row : layout.rows) {
-        if (const std::optional<QColor> fill = settingsRowFill(row, colors))
+        const std::optional<QColor> fill = settingsRowFill(row, colors);
+        if (fill)
             ControlPaint::fillRounded(painter, row.rect, SettingsFrame::rowRadius, *fill);
         const QColor ink = settingsRowInk(row, colors);
         SymbolImage::paintCentred(painter, SettingsPanes::symbol(row.pane), row.symbol.center(), glyph,
@@ -118,6 +119,7 @@ void SettingsPaneList::paintEvent(QPaintEvent*)
         painter.setPen(ink);
         layout.font.draw(painter, row.titleBaseline, row.title);
         if (hasFocus() && row.selected)
-            ControlPaint::focusRing(painter, row.rect, SettingsFrame::rowRadius, colors.accent());
+            ControlPaint::focusRing(painter, row.rect, SettingsFrame::rowRadius, colors.accent(),
+                                    {fill ? FocusRing::Side{*fill} : FocusRing::Side{}, {}});
     }
 }

@@ -77,5 +77,6 @@ void EditorBarButton::paintEvent(QPaintEvent*)
     font.draw(painter, QPointF(box.center().x() - font.advance(shown) / 2, box.center().y() - font.height() / 2 + font.ascent()),
               shown);
     if (hasFocus())
-        ControlPaint::focusRing(painter, box, EditorBarButtonStyle::radius, DesignEnvironment::values(this).colors().accent());
+        ControlPaint::focusRing(painter, box, EditorBarButtonStyle::radius, DesignEnvironment::values(this).colors().accent(),
+                                {{fillColor()}, {}});
 }

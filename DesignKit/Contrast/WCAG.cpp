@@ -29,6 +29,11 @@ const QString nearBlack = QStringLiteral("#0B0B0C");
 
 namespace WCAG {
 
+std::optional<double> luminance(QStringView colour)
+{
+    return relativeLuminance(colour);
+}
+
 std::optional<double> contrast(QStringView a, QStringView b)
 {
     const auto la = relativeLuminance(a);

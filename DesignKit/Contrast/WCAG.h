@@ -15,6 +15,9 @@ namespace WCAG {
 inline constexpr double aaText = 4.5;  // least ratio for normal text
 inline constexpr double aaLarge = 3.0; // least ratio for large text
 
+// The guidelines' relative luminance, from 0 (black) to 1 (white); none when the text is not a
+// colour.
+std::optional<double> luminance(QStringView colour);
 // (lighter + 0.05) / (darker + 0.05); none when either text is not a colour (Color::hex's grammar).
 std::optional<double> contrast(QStringView a, QStringView b);
 // False when the ratio is absent.

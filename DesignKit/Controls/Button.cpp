@@ -147,8 +147,9 @@ void DKButtonStyle::paint()
     ControlPaint::textLine(painter, layout.font, layout.fill.adjusted(layout.paddingX, 0, -layout.paddingX, 0),
                            m_button->text(), face.label, true);
     if (m_button->hasFocus())
-        ControlPaint::focusRing(painter, layout.focusRing, ButtonPlan::radius + ButtonPlan::ringOutset,
-                                colors.accent());
+        // A quiet button's faint tint leaves its ground a surface; a primary one rings its fill.
+        ControlPaint::focusRing(painter, layout.focusRing, ButtonPlan::radius + ButtonPlan::ringOutset, colors.accent(),
+                                {face.fill.alpha() == 255 ? FocusRing::Side{face.fill} : FocusRing::Side{}, {}});
 }
 
 DKButton::DKButton(const QString& title, Kind kind, Size size, std::function<void()> action, QWidget* parent)

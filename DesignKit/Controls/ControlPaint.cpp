@@ -38,9 +38,25 @@ void strokeInside(QPainter& painter, const QRectF& rect, double radius, double w
     painter.restore();
 }
 
-void focusRing(QPainter& painter, const QRectF& rect, double radius, const QColor& ink)
+void focusRing(QPainter& painter, const QRectF& rect, double radius, const QColor& accent,
+               const FocusRing::Ground& ground)
 {
-    strokeInside(painter, rect, radius, focusRingWidth, ink);
+    const FocusRing::Inks inks = FocusRing::inks(accent, ground);
+    // From the edge inwards: the outer keylines, the band, the inner keylines.
+    QList<std::pair<QColor, double>> layers;
+    for (auto k = inks.outer.crbegin(); k != inks.outer.crend(); ++k)
+        layers.append({*k, FocusRing::keylineWidth});
+    layers.append({inks.band, FocusRing::bandWidth});
+    for (const QColor& k : inks.inner)
+        layers.append({k, FocusRing::keylineWidth});
+    // Each layer is laid from the edge down to its own inner side, the innermost first: the
+    // next covers it to its own depth, so no seam of what lies under the ring shows between two
+    // layers' softened edges.
+    double depth = inks.width();
+    for (auto layer = layers.crbegin(); layer != layers.crend(); ++layer) {
+        strokeInside(painter, rect, radius, depth, layer->first);
+        depth -= layer->second;
+    }
 }
 
 void textLine(QPainter& painter, const UIFont& font, const QRectF& box, const QString& text, const QColor& color,

@@ -143,9 +143,9 @@ void DKToggle::paintEvent(QPaintEvent*)
     layout.column.paint(painter, layout.columnTopLeft, layout.columnWidth, colors(QStringLiteral("text1")),
                         colors(QStringLiteral("text2")));
     const double capsule = layout.track.height() / 2;
-    ControlPaint::fillRounded(painter, layout.track, capsule,
-                              m_isOn ? colors.accent() : colors(QStringLiteral("fieldBorder")));
+    const QColor track = m_isOn ? colors.accent() : colors(QStringLiteral("fieldBorder"));
+    ControlPaint::fillRounded(painter, layout.track, capsule, track);
     ControlPaint::fillRounded(painter, layout.knob, layout.knob.height() / 2, colors(QStringLiteral("accentContrast")));
     if (hasFocus())
-        ControlPaint::focusRing(painter, layout.focusRing, layout.focusRing.height() / 2, colors.accent());
+        ControlPaint::focusRing(painter, layout.focusRing, layout.focusRing.height() / 2, colors.accent(), {{track}, {}});
 }

@@ -64,6 +64,9 @@
 //   live_helper gone ID               waits until window ID is no longer mapped
 //   live_helper activate ID           activates window ID and waits until it has the keyboard
 //   live_helper pointer X Y           moves the pointer to root X,Y by XTest
+//   live_helper wheel X Y up|down N   moves the pointer to root X,Y by XTest, waits until it is
+//                                     there and turns the wheel N notches (buttons 4 and 5, as a
+//                                     mouse's wheel reaches the server)
 //   live_helper popups                prints "ID X Y W H" for each window on screen that no
 //                                     window manager frames (pop-ups, menus), one a line
 //   live_helper minimise ID [state]   minimises window ID through the window manager (the title
@@ -800,6 +803,21 @@ int pointTo(Display* display, int x, int y)
     return there ? 0 : fail("the pointer did not get there");
 }
 
+// Turns the wheel `notches` notches at root X,Y: a press and release of button 4 (up) or 5
+// (down) each, as the server hears a mouse's wheel.
+int turnWheel(Display* display, int x, int y, bool up, int notches)
+{
+    if (const int status = pointTo(display, x, y))
+        return status;
+    const unsigned button = up ? 4 : 5;
+    for (int i = 0; i < notches; ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+    }
+    XSync(display, False);
+    return 0;
+}
+
 // The windows on screen that no window manager frames (pop-ups, menus, tips): "ID X Y W H" a
 // line, in root coordinates.
 int listPopups(Display* display)
@@ -1275,7 +1293,7 @@ int main(int argc, char** argv)
         return fail("usage: live_helper wm | window TITLE [inside] | move ID X Y [W H] | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
                     "keysto ID COMBO... | clickinpopup X Y | lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | client ID | popup X Y MINWIDTH | grab X Y W H FILE | clickonchange WX WY X Y | "
-                    "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID [state] | shown ID | other TITLE | tray | trayclick BUTTON");
+                    "dialog | gone ID | activate ID | pointer X Y | wheel X Y up|down N | popups | minimise ID [state] | shown ID | other TITLE | tray | trayclick BUTTON");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return fail("cannot open the display");
@@ -1342,6 +1360,10 @@ int main(int argc, char** argv)
         status = activate(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "pointer" && argc == 4) {
         status = pointTo(display, std::atoi(argv[2]), std::atoi(argv[3]));
+    } else if (command == "wheel" && argc == 6
+               && (std::strcmp(argv[4], "up") == 0 || std::strcmp(argv[4], "down") == 0)) {
+        status = turnWheel(display, std::atoi(argv[2]), std::atoi(argv[3]), std::strcmp(argv[4], "up") == 0,
+                           std::atoi(argv[5]));
     } else if (command == "popups" && argc == 2) {
         status = listPopups(display);
     } else if (command == "minimise" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "state") == 0))) {

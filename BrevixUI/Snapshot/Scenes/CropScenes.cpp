@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/CropBar/CropBarButton.h"
 #include "BrevixUI/CropBar/CropBarDock.h"
 #include "BrevixUI/CropBar/TurnPanelView.h"
 #include "BrevixUI/CropStage/CropGeometry.h"
@@ -10,6 +11,7 @@
 #include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Snapshot/ProofFocus.h"
 #include "BrevixUI/Snapshot/ProofHero.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
@@ -273,6 +275,16 @@ void Snapshotter::SceneGroups::addCropScenes(SceneRegistry& registry)
     add(atTextScale(cropScene(QStringLiteral("crop-light"), CropState(), ColorScheme::light), 200));
     add(atTextScale(turnPanelScene(QStringLiteral("turnpanel-dark"), ColorScheme::dark), 200));
     add(atTextScale(turnPanelScene(QStringLiteral("turnpanel-light"), ColorScheme::light), 200));
+    // The keyboard on Apply: the accent's ring parted from the green by a keyline, in both
+    // schemes and at twice the text, where the button has grown.
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        const Scene focused = withKeyboardIn(
+            cropScene(scheme == ColorScheme::dark ? QStringLiteral("crop-focus-apply-dark") : QStringLiteral("crop-focus-apply-light"),
+                      CropState(), scheme),
+            named<CropBarButton>(QStringLiteral("Apply")));
+        add(focused);
+        add(atTextScale(focused, 200));
+    }
 
     CropState hover;
     hover.forcedTip = QStringLiteral("Centre");

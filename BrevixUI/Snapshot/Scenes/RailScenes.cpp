@@ -6,6 +6,8 @@
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Rail/RailProof.h"
+#include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/Snapshot/ProofFocus.h"
 #include "BrevixUI/Snapshot/ProofWatermarks.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -98,6 +100,11 @@ void Snapshotter::SceneGroups::addRailScenes(SceneRegistry& registry)
     const RailProof list{.layout = MainWindowLayout::list};
     plain(railScene(QStringLiteral("rail-list-dark"), dark, 1000, list));
     plain(railScene(QStringLiteral("rail-list-light"), light, 1000, list));
+    // The keyboard on the rail's switch, in both schemes.
+    plain(withKeyboardIn(railScene(QStringLiteral("rail-focus-switch-dark"), dark, 1000, grid),
+                         named<SettingsSwitch>(QStringLiteral("Fit under a size"))));
+    plain(withKeyboardIn(railScene(QStringLiteral("rail-focus-switch-light"), light, 1000, grid),
+                         named<SettingsSwitch>(QStringLiteral("Fit under a size"))));
     // The WebP format's tip, shown without hovering.
     const Surroundings webTip{QStringLiteral("Photographs on the web"), std::nullopt};
     plain(railScene(QStringLiteral("rail-tip-light"), light, 1000, {}, {}, webTip));

@@ -11,9 +11,11 @@
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsParts/PrefsPlan.h"
 #include "BrevixUI/SettingsRail/PopUpChoice.h"
+#include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/SettingsWindow/Panes/NotificationsPane.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
+#include "BrevixUI/Snapshot/ProofFocus.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/WatchFoldersList/WatchFolderRow.h"
 #include "BrevixUI/WatchFoldersList/WatchFolderRowTexts.h"
@@ -304,6 +306,23 @@ void addSplitSettingsFeatureScenes(SceneRegistry& registry)
                             [](SceneContext& context) { context.store.setBool(DefaultsKeys::clipboardWatching, true); },
                             [](SceneContext& context) { context.store.remove(DefaultsKeys::clipboardWatching); }));
     registry.add(group, wholePane(QStringLiteral("prefs-compression-whole"), SettingsPane::compression, 900));
+    // The keyboard on a switch, on and off, in both schemes (and at twice the text): the accent's
+    // ring parted from the green track by a keyline.
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light})
+        for (const auto& [which, name] : {std::pair{"on", "On drop"}, std::pair{"off", "Check what each photo can take"}}) {
+            const QString scene = QStringLiteral("prefs-focus-switch-%1-%2")
+                                      .arg(QLatin1String(which), scheme == ColorScheme::dark ? QStringLiteral("dark")
+                                                                                             : QStringLiteral("light"));
+            registry.add(group, withKeyboardIn(settingsScene(scene, SettingsPane::compression, {}, forgetPane, scheme),
+                                               named<SettingsSwitch>(QString::fromLatin1(name))));
+        }
+    // At twice the text the window is larger than its 760 x 580: drawn at its own size.
+    Scene twice = atTextScale(withKeyboardIn(settingsScene(QStringLiteral("prefs-focus-switch-on-dark"),
+                                                           SettingsPane::compression, {}, forgetPane),
+                                             named<SettingsSwitch>(QStringLiteral("On drop"))),
+                              200);
+    twice.size = std::nullopt;
+    registry.add(group, twice);
     Scene watched = wholePane(QStringLiteral("prefs-watch-folder-open"), SettingsPane::watch, 760, storeWatchedFolder,
                               [](SceneContext& context) { context.store.remove(DefaultsWatchFolderStore::key); });
     watched.build = watchPaneWithFoldersOpen;

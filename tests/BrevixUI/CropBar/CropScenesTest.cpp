@@ -96,8 +96,9 @@ TEST(CropScenes, RenderInOrderBesideTheirSourcePicture)
                                   "crop-free-top-dark", "crop-free-corner-dark", "crop-free-left-out-dark",
                                   "crop-auto-own-shape-dark", "crop-own-shape-dark", "crop-straightened-dark",
                                   "turnpanel-dark", "turnpanel-light", "text-200-crop-dark", "text-200-crop-light",
-                                  "text-200-turnpanel-dark", "text-200-turnpanel-light", "hover-label-dark",
-                                  "hover-label-light"}));
+                                  "text-200-turnpanel-dark", "text-200-turnpanel-light", "crop-focus-apply-dark",
+                                  "text-200-crop-focus-apply-dark", "crop-focus-apply-light",
+                                  "text-200-crop-focus-apply-light", "hover-label-dark", "hover-label-light"}));
 
     QTemporaryDir config;
     QString outText, errText;

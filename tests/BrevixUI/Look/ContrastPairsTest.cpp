@@ -6,6 +6,8 @@
 #include "BrevixUI/Look/BarSurface.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "DesignKit/Contrast/WCAG.h"
+#include "DesignKit/Controls/FocusRing.h"
+#include "DesignKit/Tokens/Tokens.h"
 #include "DesignKit/Environment/EnvironmentValues.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -77,4 +79,47 @@ TEST(ContrastPairs, BarInkOverAnyPictureKeepsThreeToOne)
                         << (reduce ? " reduced" : "") << " over " << picture.name().toStdString() << ": " << measured;
                 }
             }
+}
+
+// Every focus ring against both its sides, for every accent in both schemes: on the surfaces
+// the accent's ink alone (what a ring with no ground named counts on), and on the fills the
+// accent does not part from (Apply's green, a switch's tracks, the brand's fill, a check box)
+// and on a floating bar over any picture, what touches each side at 3 : 1 or more.
+TEST(ContrastPairs, TheFocusRingStandsOutAgainstWhatItRingsAndWhatLiesAroundIt)
+{
+    const QStringList grounds = surfaces + QStringList{"lift", "photoMat"};
+    MemoryDefaultsStore store;
+    for (const Tokens::Accent& accent : Tokens::allAccents())
+        for (const bool dark : {true, false}) {
+            const Theme theme = BrevixTokens::theme(accent, store, std::nullopt);
+            const ThemedColor colours(theme, dark);
+            const QColor ink = colours.accent();
+            const std::string where = accent.name.toStdString() + (dark ? " dark" : " light");
+            for (const QString& surface : grounds)
+                EXPECT_GE(ratio(ink, colours(surface)), FocusRing::leastContrast) << where << " on " << surface.toStdString();
+
+            const QColor fills[] = {BrevixTokens::controlOn(), BrevixTokens::successGreen(), colours("fieldBorder"),
+                                    colours.brand(), colours.brandPressed(), ink};
+            EnvironmentValues env;
+            env.designKitTheme = theme;
+            const FocusRing::Side overPictures[] = {FocusRing::overAnyPicture(colours("onMedia")),
+                                                    FocusRing::overAnyPicture(BarSurface::fill(env))};
+            for (const QColor& fill : fills) {
+                QList<FocusRing::Side> arounds;
+                for (const QString& surface : grounds)
+                    arounds.append({colours(surface)});
+                arounds.append(overPictures[0]);
+                arounds.append(overPictures[1]);
+                for (const FocusRing::Side& around : arounds) {
+                    const FocusRing::Inks inks = FocusRing::inks(ink, {{fill}, around});
+                    const QColor inner = inks.inner.isEmpty() ? inks.band : inks.inner.last();
+                    const QColor outer = inks.outer.isEmpty() ? inks.band : inks.outer.last();
+                    EXPECT_GE(*FocusRing::contrast(inner, {fill}), FocusRing::leastContrast)
+                        << where << " inside, on " << fill.name().toStdString();
+                    EXPECT_GE(*FocusRing::contrast(outer, around), FocusRing::leastContrast)
+                        << where << " outside, around " << fill.name().toStdString() << " on "
+                        << around.first().name().toStdString();
+                }
+            }
+        }
 }

@@ -113,11 +113,15 @@ TEST(DesignKitBasicsProof, TabFocusDrawsTheAccentRingOutsideTheFill)
     ASSERT_TRUE(giveKeyboardFocus(window, button));
     const QImage image = proof(*button, true, button->sizeHint().width(), "dk-button-focused");
     ASSERT_FALSE(image.isNull());
-    // The ring's 2 px at the widget's left edge, halfway down; then the 1 px gap; then the fill.
+    // The ring's 2 px at the widget's left edge, halfway down; then, in the 1 px gap before the
+    // fill, the white keyline that parts the accent's ink from the brand fill it cannot stand
+    // out against; then the fill.
     const int middle = image.height() / 2;
     EXPECT_TRUE(near(image.pixelColor(1, middle), Theme::defaultTheme().accentInk(true)))
         << image.pixelColor(1, middle).name().toStdString();
-    EXPECT_TRUE(near(image.pixelColor(4, middle), canvasOf(image)));
+    EXPECT_TRUE(near(image.pixelColor(4, middle), Qt::white)) << image.pixelColor(4, middle).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(10, middle), Theme::defaultTheme().brandColor()))
+        << image.pixelColor(10, middle).name().toStdString();
 }
 
 TEST(DesignKitBasicsProof, BadgesInBothSchemesAndDensities)

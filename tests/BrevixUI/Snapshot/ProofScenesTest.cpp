@@ -128,6 +128,9 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           "popup-open-light",
           // the panes with pop-ups alone at their full height
           "prefs-files-whole", "prefs-watch-whole", "prefs-compression-whole",
+          // a switch holding the keys, on and off, in both schemes and at twice the text
+          "prefs-focus-switch-on-dark", "prefs-focus-switch-off-dark", "prefs-focus-switch-on-light",
+          "prefs-focus-switch-off-light", "text-200-prefs-focus-switch-on-dark",
           // the Automatic pane with a watched folder's settings open
           "prefs-watch-folder-open"}},
         {SceneGroup::featureWindow,
@@ -136,7 +139,8 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
         {SceneGroup::menuBarAndHelpPanels,
          {"menubar-dark", "menubar-light", "info-long-dark", "info-short-dark", "info-long-light", "info-short-light"}},
         {SceneGroup::railPlain,
-         {"rail-light", "rail-dark", "rail-list-dark", "rail-list-light", "rail-tip-light", "rail-tip-dark",
+         {"rail-light", "rail-dark", "rail-list-dark", "rail-list-light", "rail-focus-switch-dark",
+          "rail-focus-switch-light", "rail-tip-light", "rail-tip-dark",
           "rail-watermark-light", "rail-watermark-dark", "rail-watermark-none-light"}},
         {SceneGroup::watermarkEditor,
          {"editor-text-light", "editor-text-dark", "editor-problem-dark", "editor-image-dark", "editor-qr-dark",
@@ -157,8 +161,9 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
          {"crop-bug-dark", "crop-dark", "crop-moved-dark", "crop-tight-dark", "crop-unlocked-dark",
           "crop-free-top-dark", "crop-free-corner-dark", "crop-free-left-out-dark", "crop-auto-own-shape-dark",
           "crop-own-shape-dark", "crop-straightened-dark", "turnpanel-dark", "turnpanel-light", "text-200-crop-dark",
-          "text-200-crop-light", "text-200-turnpanel-dark", "text-200-turnpanel-light", "hover-label-dark",
-          "hover-label-light"}},
+          "text-200-crop-light", "text-200-turnpanel-dark", "text-200-turnpanel-light", "crop-focus-apply-dark",
+          "text-200-crop-focus-apply-dark", "crop-focus-apply-light", "text-200-crop-focus-apply-light",
+          "hover-label-dark", "hover-label-light"}},
         {SceneGroup::helpHistoryAbout,
          {"guide-dark", "guide-light", "whatsnew-dark", "whatsnew-light", "history-dark", "history-empty-dark",
           "history-grew-dark", "about-dark", "about-light", "about-sheet-dark", "about-sheet-light", "preset-dark",

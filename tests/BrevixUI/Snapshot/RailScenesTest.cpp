@@ -1,4 +1,4 @@
-// The settings rail's scenes of the snapshot run: the thirty files in their order and sizes,
+// The settings rail's scenes of the snapshot run: the thirty-two files in their order and sizes,
 // written at twice their points, and the states the own-settings and watermark scenes stage.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
@@ -98,11 +98,12 @@ QString groupTitle(const RailGroup& group)
     return group.title();
 }
 
-TEST_F(RailScenesTest, TheRailWritesItsThirtyFilesInTheRunsOrderAndSizes)
+TEST_F(RailScenesTest, TheRailWritesItsThirtyTwoFilesInTheRunsOrderAndSizes)
 {
     EXPECT_EQ(railNamesOf(registry.group(SceneGroup::railPlain)),
-              (QStringList{"rail-light", "rail-dark", "rail-list-dark", "rail-list-light", "rail-tip-light",
-                           "rail-tip-dark", "rail-watermark-light", "rail-watermark-dark", "rail-watermark-none-light"}));
+              (QStringList{"rail-light", "rail-dark", "rail-list-dark", "rail-list-light", "rail-focus-switch-dark",
+                           "rail-focus-switch-light", "rail-tip-light", "rail-tip-dark", "rail-watermark-light",
+                           "rail-watermark-dark", "rail-watermark-none-light"}));
     // The blue run writes the other five accents only, in the accent list's order.
     EXPECT_EQ(railNamesOf(registry.group(SceneGroup::railVariants)),
               (QStringList{"rail-outputs-light", "rail-outputs-dark", "rail-accent-cyan-dark", "rail-accent-green-dark",
