@@ -7,7 +7,6 @@
 #include "support/widgets/KeyboardFocus.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -127,17 +126,7 @@ TEST_F(KeyboardHomeTest, APanelClosedGivesTheKeysBackToTheControlThatOpenedItEls
     for (QWidget* holder : {static_cast<QWidget*>(other), batch, static_cast<QWidget*>(&window)}) {
         SCOPED_TRACE(holder == other ? "a control" : holder == batch ? "the batch" : "no control");
         holder->setFocus(Qt::TabFocusReason);
-        QDialog panel;
-        panel.setModal(true);
-        // A panel's field takes the keys as it opens.
-        auto* entry = new QLineEdit(&panel);
-        entry->setFocus(Qt::OtherFocusReason);
-        panel.show();
-        panel.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
-        panel.close();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(awayBehindAPanel(window));
         EXPECT_EQ(QApplication::focusWidget(), holder == other ? holder : batch);
     }
 }

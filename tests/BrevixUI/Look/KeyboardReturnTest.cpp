@@ -8,8 +8,6 @@
 #include "support/widgets/KeyboardFocus.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -45,22 +43,7 @@ protected:
 
     // Another window takes the activation while `meanwhile` runs (a panel, modal over this one),
     // then this window has it back.
-    bool awayWhile(const std::function<void()>& meanwhile)
-    {
-        QDialog panel;
-        panel.setModal(true);
-        // A panel's field takes the keys as it opens.
-        auto* entry = new QLineEdit(&panel);
-        entry->setFocus(Qt::OtherFocusReason);
-        panel.show();
-        panel.activateWindow();
-        if (!QTest::qWaitForWindowActive(&panel))
-            return false;
-        meanwhile();
-        panel.close();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
+    bool awayWhile(const std::function<void()>& meanwhile) { return awayBehindAPanel(window, meanwhile); }
 
     // The opener made again in its place (a plan update), the old one deleted.
     QPushButton* rebuildOpener()
