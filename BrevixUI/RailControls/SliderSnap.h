@@ -3,10 +3,11 @@
 // the range the same way. A grid is the whole multiples of a step; a step that is one whole
 // n-th (0.01, 0.005, 0.25) gives its values as k / n, so a hundredth grid's 0.82 is the 0.82 a
 // preset or a file writes, where 82 × 0.01 is not. Keys: from the value as its readout rounds it
-// onto the grid, a whole number of steps, so Right then Left comes back to the very value. Positions: the stock slider moves over whole positions, enough of them
-// that every value a step can reach is a position of its own (at least four per step), with the
-// ends writing exactly the bounds; a range whose bounds are not finite or are inverted has one
-// position and writes nothing. Pure.
+// onto the grid, a whole number of steps, so Right then Left comes back to the very value.
+// Positions: the stock slider moves over whole positions, enough of them that every value a step
+// can reach is a position of its own (at least four per step), with the ends writing exactly the
+// bounds; a range whose bounds are not finite or are inverted has one position and writes
+// nothing. Pure.
 #pragma once
 
 #include <optional>
