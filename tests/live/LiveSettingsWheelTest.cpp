@@ -262,17 +262,26 @@ TEST(LiveSettingsWheel, OverEveryPickerOfCompressionAndAutomaticTheWheelScrollsT
     ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+comma")}).status, 0);
     const std::optional<LiveDesktop::Frame> settings = desktop.window(QStringLiteral("Settings — Tessary"), true);
     ASSERT_TRUE(settings) << "Settings never opened";
-    const QStringList area = desktop.helper({QStringLiteral("client"), settings->window}).out.split(QLatin1Char(' '));
-    ASSERT_EQ(area.size(), 4);
-    const QRect client(area[0].toInt(), area[1].toInt(), area[2].toInt(), area[3].toInt());
+    const auto clientArea = [&] {
+        const QStringList area = desktop.helper({QStringLiteral("client"), settings->window}).out.split(QLatin1Char(' '));
+        return area.size() == 4 ? QRect(area[0].toInt(), area[1].toInt(), area[2].toInt(), area[3].toInt()) : QRect();
+    };
 
-    // The pane area: from where the pane list's ground gives way to the pane's, to the right
-    // (once the window has drawn it).
+    // The pane area: from where the pane list's ground gives way to the pane's, to the right,
+    // once the window has drawn it where it stays (a slow start shows it first where the window
+    // manager put it, and moves it into place a moment later).
     const QString first = desktop.path(QStringLiteral("settings.png"));
+    QRect client;
     int paneLeft = -1;
     waitFor(
         [&] {
-            const QImage whole = desktop.steadyGrab(client, first);
+            const QRect before = clientArea();
+            const QImage whole = before.isValid() ? desktop.steadyGrab(before, first) : QImage();
+            if (whole.isNull() || clientArea() != before)
+                return false;
+            client = before;
+            // Looked for afresh in each frame: one grabbed before the window drew is all one ground.
+            paneLeft = -1;
             for (int x = 0; x < whole.width() && paneLeft < 0; ++x)
                 if (near(whole.pixelColor(x, whole.height() - 8), paneGround, 1))
                     paneLeft = x;
