@@ -13,8 +13,9 @@
 // from a tray at the foot of the screen), and the Activity window is kept inside its area. Its
 // height is held to the room the work area has for it, frame included: the popup's beside the
 // icon (the room on its side with the more, where besideIcon then puts it if it does not fit the
-// other: it never covers the icon), the window's in the whole area. A panel taller than that (large text on a small screen) keeps its foot in view and
-// scrolls the rest (the content holds itself to the height it is given).
+// other: it never covers the icon), the window's in the whole area. A panel taller than that
+// (large text on a small screen) keeps its foot in view and scrolls the rest (the content holds
+// itself to the height it is given).
 
 #include <QObject>
 #include <QPointer>

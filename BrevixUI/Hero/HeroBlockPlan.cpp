@@ -149,6 +149,24 @@ Edges edgesOf(const Inputs& in, double left, double width)
     return {wrap, reach};
 }
 
+// `parts` joined by `joint` in lines of at most `room`, each as long as fits; a part too long
+// alone is a line of its own. A line that breaks ends in `lineEnd`.
+QStringList filledLines(const QStringList& parts, const QString& joint, double room, const Font& font, Measure& measure,
+                        const QString& lineEnd = {})
+{
+    QStringList lines{parts.first()};
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString longer = lines.last() + joint + parts[i];
+        if (measure.advance(longer, font) <= room) {
+            lines.last() = longer;
+        } else {
+            lines.last() += lineEnd;
+            lines.append(parts[i]);
+        }
+    }
+    return lines;
+}
+
 // The eyebrow wraps at `edges.wrap`: words too long for it break after a " · " (the dot standing
 // in for the break), each line as long as fits; the queued eyebrow's dot and its words go under
 // the count. A line still too long runs on to `edges.reach` and ends in an ellipsis there.
@@ -179,15 +197,8 @@ Eyebrow eyebrow(const Inputs& in, double left, double top, const Edges& edges, M
                                std::max(0.0, edges.reach - dotLeft - 8 - 4), measure));
     } else {
         const QString separator = QStringLiteral(" \u00b7 ");
-        const QStringList parts = eyebrowText(in.mode, in.showsDiagnosis).toUpper().split(separator);
-        QStringList kept{parts.first()};
-        for (qsizetype i = 1; i < parts.size(); ++i) {
-            const QString longer = kept.last() + separator + parts[i];
-            if (measure.advance(longer, font) <= room)
-                kept.last() = longer;
-            else
-                kept.append(parts[i]);
-        }
+        const QStringList kept =
+            filledLines(eyebrowText(in.mode, in.showsDiagnosis).toUpper().split(separator), separator, room, font, measure);
         lines = int(kept.size());
         for (int line = 0; line < lines; ++line)
             row.runs.append(fitted(place(kept[line], font, Ink::eyebrow(), left, baselineOf(line), measure), reach, measure));
@@ -387,19 +398,9 @@ QStringList brokenLines(const QString& text, double room, const Font& font, Meas
             else
                 parts.append(word);
     }
-    const QString joint = figures ? arrow : QStringLiteral(" ");
-    QStringList lines{parts.first()};
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString longer = lines.last() + joint + parts[i];
-        if (measure.advance(longer, font) <= room) {
-            lines.last() = longer;
-        } else {
-            if (figures)
-                lines.last() += joint.chopped(1);
-            lines.append(parts[i]);
-        }
-    }
-    return lines;
+    // An arrow where a line breaks ends that line.
+    return figures ? filledLines(parts, arrow, room, font, measure, arrow.chopped(1))
+                   : filledLines(parts, QStringLiteral(" "), room, font, measure);
 }
 
 Explanation explanation(const LinePieces& pieces, const Inputs& in, double left, double top, double width,

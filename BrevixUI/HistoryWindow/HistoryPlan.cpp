@@ -26,8 +26,8 @@ QString savingText(int percent)
 
 QString savingText(qint64 original, qint64 result)
 {
-    if (grewInTotal(original, result))
-        return growthText(original, result);
+    if (const QString grown = growthText(original, result); !grown.isEmpty())
+        return grown;
     return savingText(SessionHistory::savedPercent(original, result));
 }
 

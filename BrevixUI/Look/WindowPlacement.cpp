@@ -82,22 +82,23 @@ protected:
                 WindowPlacement::keepInside(*window);
             return false;
         }
-        // A move or resize may be the first news of the frame.
-        if (WindowPlacement::frameKnown(*window) && forget(window)) {
+        // A move or resize may be the first news of the frame. Asked once an event: the frame is
+        // a question to the window manager, and a window dragged about moves many times a second.
+        const bool frameKnown = WindowPlacement::frameKnown(*window);
+        if (frameKnown && forget(window)) {
             framed(*window);
             return false;
         }
         // Sized as it shows, before it is framed (a message box sets its size in its show event):
         // a window being centred is centred again at that size, before the window manager maps it.
-        if (type == QEvent::Resize && !WindowPlacement::frameKnown(*window)) {
+        if (type == QEvent::Resize && !frameKnown) {
             if (const QRect over = window->property(centredInProperty).toRect(); !over.isEmpty())
                 window->setGeometry(WindowPlacement::centredOver(window->size(), WindowPlacement::likelyFrame(*window),
                                                                  over, WindowPlacement::availableArea(*window)));
             return false;
         }
         // A window of fixed size the application resized while it was on screen, framed.
-        if (type == QEvent::Resize && window->isVisible() && WindowPlacement::frameKnown(*window)
-            && window->minimumSize() == window->maximumSize()) {
+        if (type == QEvent::Resize && window->isVisible() && frameKnown && window->minimumSize() == window->maximumSize()) {
             const QSize before = static_cast<QResizeEvent*>(event)->oldSize();
             if (before.isValid() && before != window->size()) {
                 const QRect placed = WindowPlacement::resizedAboutItsMiddle(

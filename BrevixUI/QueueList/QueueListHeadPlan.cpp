@@ -50,8 +50,8 @@ QueueListTotals totals(const BatchSnapshot& snapshot)
     }
     const std::optional<int> percent = snapshot.savedPercent();
     // Results larger than their originals together: the growth, never a count that hides it.
-    if (grewInTotal(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()))
-        return {growthText(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()), in + QStringLiteral(" → ") + out};
+    if (const QString grown = growthText(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()); !grown.isEmpty())
+        return {grown, in + QStringLiteral(" → ") + out};
     if (!percent) {
         const qsizetype count = snapshot.items.size();
         return {QString::number(count) + (count == 1 ? QStringLiteral(" image") : QStringLiteral(" images")), QString()};

@@ -147,7 +147,7 @@ QWidget* QualitySection::makeSlider()
                                     MainThread::require(railSource);
                                     return RailScopeSettings::inEffect(model, scope).quality;
                                 },
-                                [setQuality](const double& value) { setQuality(value); }};
+                                setQuality};
     // A batch drag is one undo step; the picture's own quality keeps the model's own rule.
     HomingSlider::EditingChanged editing = [&model, scope](bool isEditing) {
         MainThread::require(railSource);

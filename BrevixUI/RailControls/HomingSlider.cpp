@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
@@ -414,14 +413,6 @@ void HomingSlider::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QSlider::mouseDoubleClickEvent(event);
-}
-
-void HomingSlider::wheelEvent(QWheelEvent* event)
-{
-    // The wheel over a slider scrolls what holds it, as it does over the rest of the rail: a
-    // slider moved by a scroll that happened to pass over it would start work nobody asked for.
-    // The keys and the pointer still move it.
-    event->ignore();
 }
 
 void HomingSlider::hideEvent(QHideEvent* event)

@@ -3,7 +3,8 @@
 // binding, while dragging too; after each write the knob is put where the owner's value is, so
 // a value the owner snaps puts the knob onto its step. A left press on the groove brings the knob
 // under the pointer; a press on the knob holds it where it is (its value untouched) and a drag
-// from there moves it by the pointer's travel. The scroll wheel passes over it to what holds it.
+// from there moves it by the pointer's travel. The scroll wheel passes over it to what holds it, as
+// over every picker of the application (WheelPassesPickers).
 //
 // The knob, the groove and the slider's height grow with the text size, live, as a glyph beside
 // the words does (TextScale::glyphSideAt), so the slider stays a target of its row's size; the
@@ -99,7 +100,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -176,6 +176,18 @@ int openUnnamed(const QString& folder, int mode, UniqueFd& fd)
     return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? noUnnamed : errno;
 }
 
+// A new file in `folder` with no name, holding what `writer` put in it, flushed: 0, an errno
+// value, or noUnnamed (openUnnamed).
+int writeUnnamedFile(const QString& folder, int mode, const Writer& writer, UniqueFd& fd)
+{
+    if (const int opened = openUnnamed(folder, mode, fd))
+        return opened;
+    FaultPoints::at("files.temporaryCreated");
+    if (const int error = writer(fd.get()))
+        return error;
+    return ::fsync(fd.get()) == 0 ? 0 : errno;
+}
+
 FileIdentity identityOf(int fd)
 {
     struct stat info {};
@@ -214,16 +226,11 @@ int writeNew(const QString& wanted, bool numbered, int createMode, const Writer&
 {
     const QString folder = FilePaths::parentFolder(wanted);
     UniqueFd fd;
-    const int opened = openUnnamed(folder, createMode, fd);
-    if (opened == 0) {
-        FaultPoints::at("files.temporaryCreated");
-        int error = writer(fd.get());
-        if (!error && ::fsync(fd.get()) != 0)
-            error = errno;
-        return error ? error : linkName(fd.get(), wanted, numbered, claimed, notice, true);
-    }
-    if (opened != noUnnamed)
-        return opened;
+    const int written = writeUnnamedFile(folder, createMode, writer, fd);
+    if (written == 0)
+        return linkName(fd.get(), wanted, numbered, claimed, notice, true);
+    if (written != noUnnamed)
+        return written;
     QString temporary;
     if (const int error = writeTemporary(folder, createMode, writer, temporary))
         return error;
@@ -387,19 +394,13 @@ FileResult<Unnamed> writeUnnamed(const QByteArray& bytes, const QString& folder)
     if (path.isEmpty())
         return FileErrors::make(EINVAL, saveLead, folder);
     Unnamed file;
-    const int opened = openUnnamed(folder, 0666, file.m_file);
-    if (opened == 0) {
-        FaultPoints::at("files.temporaryCreated");
-        int error = writeAll(file.m_file.get(), bytes.constData(), bytes.size());
-        if (!error && ::fsync(file.m_file.get()) != 0)
-            error = errno;
-        if (error)
-            return FileErrors::make(error, saveLead, folder);
+    const int written = writeUnnamedFile(folder, 0666, [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); },
+                                         file.m_file);
+    if (written == 0)
         return file;
-    }
     // File systems without unnamed files (and kernels that do not know them) get a hidden one.
-    if (opened != noUnnamed)
-        return FileErrors::make(opened, saveLead, folder);
+    if (written != noUnnamed)
+        return FileErrors::make(written, saveLead, folder);
     QString hidden;
     if (const int error = writeHiddenImpl(bytes, folder, hidden))
         return FileErrors::make(error, saveLead, folder);

@@ -4,11 +4,12 @@
 // crash, a power cut, SIGKILL) leaves the file, and its name here; the next start removes it.
 //
 // Each process keeps its own record file in one folder of the user's (defaultFolder()), made with
-// the first temporary file it lists, holding a shared lock on it while it runs. A temporary file's path is put in the record and flushed to
-// disk before the file is created, and taken off once the file has been renamed or removed. The
-// clean-up at a start (sweep) reads only records that no running process holds, and removes only
-// files that such a record lists, that have our temporary name form, that are regular files and
-// that belong to this user: a file of the user's is never removed, whatever its name.
+// the first temporary file it lists, holding a shared lock on it while it runs. A temporary
+// file's path is put in the record and flushed to disk before the file is created, and taken off
+// once the file has been renamed or removed. The clean-up at a start (sweep) reads only records
+// that no running process holds, and removes only files that such a record lists, that have our
+// temporary name form, that are regular files and that belong to this user: a file of the
+// user's is never removed, whatever its name.
 //
 // Nothing here ever fails a write: a record that cannot be begun or written leaves the writes as
 // they were, unrecorded. Until begin() (tests, developer modes) nothing is recorded at all.

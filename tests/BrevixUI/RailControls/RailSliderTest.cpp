@@ -3,6 +3,7 @@
 #include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/RailControls/RailSlider.h"
 #include "BrevixUI/RailControls/SliderSnap.h"
+#include "DesignKit/Controls/WheelPassesPickers.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/widgets/NoSilentControl.h"
 
@@ -316,6 +317,8 @@ TEST(RailSlider, SpokenAndLookedAtAsItsOwnerSays)
 
 TEST(RailSlider, TheWheelPassesOverTheKnobToWhatHoldsIt)
 {
+    // The application's rule for every picker, as the application installs it.
+    WheelPassesPickers::install();
     SliderOwner owner;
     owner.value = 50;
     RailSlider slider("Long edge", "0 pixels", owner.binding(), 0, 100, 1.0, owner.report(), std::nullopt, owner.store);

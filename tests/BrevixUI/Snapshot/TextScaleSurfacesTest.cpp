@@ -2,9 +2,9 @@
 // pop-up menus, the quit alert and a file panel take the size their views have and keep every
 // word whole with nothing covering anything; the summary block over a five-picture grid keeps
 // clear of every tile's chips in a tall window, a short one and the smallest one, its words wrap
-// inside the tile under them, and its scrim leaves the bare mat after the last tile alone; the ⓘ's and the circled "+"'s strokes, as
-// drawn, keep at least 3 : 1 against their surface in both schemes; and the stacked rows of
-// the rail and the editors never cover one another.
+// inside the tile under them, and its scrim leaves the bare mat after the last tile alone; the
+// ⓘ's and the circled "+"'s strokes, as drawn, keep at least 3 : 1 against their surface in both
+// schemes; and the stacked rows of the rail and the editors never cover one another.
 
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/ControlHelp/InfoButton.h"
