@@ -83,7 +83,7 @@ void TakeOneSnapshot(benchmark::State& state)
         sink += held.figures().savedBytes + held.activeCount() + held.originalBytesInPlay() + own.has_value();
         sink += model.measuring().askedWorkProgress().done;
         sink += Stage::queueHero(model, Stage::WindowState()).mode.index();
-        sink += planMainWindow(mainWindowInputs(model, MainWindowLayout::grid, false, true)).showsFailBlock;
+        sink += planMainWindow(mainWindowInputs(model, MainWindowLayout::grid, false, 0)).failBlockPicture.has_value();
         sink += model.saving().primaryAction().count + held.savedCount() + held.hasSeveralOutputs();
         sheet.setPlan(Stage::queueSheet(model));
         strip.setItems(model.queue().visibleItems(), std::nullopt, model.queue().visibleChanges());
