@@ -259,10 +259,8 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
         const QString symbol = unreadable ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");
         const double side = std::round(24 * m_textScale / 100);
-        // In the middle of what the summary block leaves of the tile, when it leaves room for it.
-        const QRectF open = r & QRectF(0, 0, width(), height() - m_footRoom);
-        const QPointF centre = open.height() >= side + 2 * padding ? open.center() : r.center();
-        SymbolImage::paintCentred(p, symbol, centre, side, Tokens::FontWeight::regular, white(0.549));
+        if (const std::optional<QPointF> centre = glyphCentre(r, side))
+            SymbolImage::paintCentred(p, symbol, *centre, side, Tokens::FontWeight::regular, white(0.549));
     }
 
     // Running: the brand line and the sheen from the left.
@@ -283,30 +281,36 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     const UIFont small(11 * m_textScale / 100, Tokens::FontWeight::regular, true);
 
     if (frame.label > 0) {
-        p.setOpacity(frame.label);
-        QLinearGradient backdrop(0, r.bottom(), 0, r.top());
-        backdrop.setColorAt(0, black(0.85));
-        backdrop.setColorAt(1, black(0));
-        p.fillRect(r, backdrop);
         const UIFont nameFont(13 * m_textScale / 100, Tokens::FontWeight::semibold);
         const UIFont sizeFont(11 * m_textScale / 100, Tokens::FontWeight::regular, true);
         const double textWidth = r.width() - 2 * padding;
-        const QString name = nameFont.elided(SheetTile::oneLineName(item.fileName), Qt::ElideMiddle, textWidth);
-        const QString sizes = sizeFont.elided(SheetTile::sizeSummary(item), Qt::ElideRight, textWidth);
         const double sizeTop = r.bottom() - padding - sizeFont.height();
         const double nameTop = sizeTop - 2 - nameFont.height();
-        drawLine(p, nameFont, r.left() + padding, nameTop + nameFont.height() / 2, name, Qt::white);
-        drawLine(p, sizeFont, r.left() + padding, sizeTop + sizeFont.height() / 2, sizes, white(0.851));
-        p.setOpacity(1);
+        // Along the tile's foot, where the summary's words may lie: in select mode the block
+        // stays while the pointer is over the sheet.
+        if (!underWords(QRectF(r.left() + padding, nameTop, textWidth, r.bottom() - padding - nameTop))) {
+            p.setOpacity(frame.label);
+            QLinearGradient backdrop(0, r.bottom(), 0, r.top());
+            backdrop.setColorAt(0, black(0.85));
+            backdrop.setColorAt(1, black(0));
+            p.fillRect(r, backdrop);
+            const QString name = nameFont.elided(SheetTile::oneLineName(item.fileName), Qt::ElideMiddle, textWidth);
+            const QString sizes = sizeFont.elided(SheetTile::sizeSummary(item), Qt::ElideRight, textWidth);
+            drawLine(p, nameFont, r.left() + padding, nameTop + nameFont.height() / 2, name, Qt::white);
+            drawLine(p, sizeFont, r.left() + padding, sizeTop + sizeFont.height() / 2, sizes, white(0.851));
+            p.setOpacity(1);
+        }
     }
 
     // Hidden under the pointer, in step with the hover label.
     if (o.filesCapsule && frame.hover < 1) {
         const QString files = QStringLiteral("%1 files").arg(item.outputs.size());
-        p.setOpacity(1 - frame.hover);
-        drawChip(p, chipRect(QPointF(r.left() + padding, r.bottom() - padding - small.height() - 4), files, small, 6),
-                 files, small, onMedia);
-        p.setOpacity(1);
+        const QRectF capsule = chipRect(QPointF(r.left() + padding, r.bottom() - padding - small.height() - 4), files, small, 6);
+        if (!underWords(capsule)) {
+            p.setOpacity(1 - frame.hover);
+            drawChip(p, capsule, files, small, onMedia);
+            p.setOpacity(1);
+        }
     }
 
     if (frame.chips > 0)
@@ -319,10 +323,10 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
                              frame.hover, m_textScale, onMedia);
     }
 
-    if (o.pickMark)
+    if (o.pickMark && !underWords(SheetTile::pickMarkRect(r, m_textScale)))
         PickMark::paint(p, SheetTile::pickMarkRect(r, m_textScale), m_plan.ticked.contains(item.id),
                         QColor(0x34, 0xC7, 0x59), m_textScale / 100);
-    if (o.cropButton) {
+    if (o.cropButton && !underWords(SheetTile::cropButtonCircle(r))) {
         const QRectF circle = SheetTile::cropButtonCircle(r);
         p.setPen(Qt::NoPen);
         p.setBrush(brand);
@@ -393,7 +397,7 @@ void ContactSheetView::paintChips(QPainter& p, const QRectF& r, int id, const Sh
                                   const ThemedColor& colours, const QColor& onMedia)
 {
     const ChipStack chips = chipStack(r, id);
-    if (chips.stack.isNull())
+    if (chips.stack.isNull() || underWords(chips.stack))
         return;
     const auto shown = m_chipsShown.constFind(id);
 

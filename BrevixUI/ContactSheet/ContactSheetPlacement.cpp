@@ -10,23 +10,35 @@
 
 ContactSheet::SheetGeometry ContactSheetView::geometry() const
 {
-    return ContactSheet::layout(int(m_plan.items.size()), m_density, QSizeF(size()), footReserve());
+    return ContactSheet::layout(int(m_plan.items.size()), m_density, QSizeF(size()));
 }
 
-void ContactSheetView::setFootRoom(double room)
+void ContactSheetView::setWordsArea(const QRectF& area)
 {
-    if (room == m_footRoom)
+    if (area == m_words)
         return;
-    m_footRoom = room;
-    reserveChanged();
+    // The tiles under the words as they were and as they are now draw their overlays afresh.
+    QRegion tiles;
+    const auto [first, last] = geometry().visibleRange(m_scroll);
+    for (int i = first; i < last; ++i)
+        if (const QRectF tile = tileRect(i); tile.intersects(m_words) || tile.intersects(area))
+            tiles += tile.toAlignedRect();
+    m_words = area;
+    if (!tiles.isEmpty())
+        invalidate(tiles.boundingRect());
 }
 
-void ContactSheetView::reserveChanged()
+std::optional<QPointF> ContactSheetView::glyphCentre(const QRectF& tile, double side) const
 {
-    // The rows moved: the scroll may now reach less far, and the tiles in view rest elsewhere.
-    setScrollOffset(m_scroll);
-    aimInView(true);
-    invalidateAll();
+    const auto square = [side](QPointF centre) { return QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)); };
+    if (!underWords(square(tile.center())))
+        return tile.center();
+    const double room = side + 2 * SheetTile::padding;
+    if (const QRectF above(tile.topLeft(), QPointF(tile.right(), m_words.top())); above.height() >= room)
+        return above.center();
+    if (const QRectF beside(QPointF(m_words.right(), tile.top()), tile.bottomRight()); beside.width() >= room)
+        return beside.center();
+    return std::nullopt;
 }
 
 double ContactSheetView::leastClearRoom() const
@@ -69,7 +81,7 @@ QList<QRectF> ContactSheetView::chipRects() const
         if (!overlaysOf(item, m_states.value(item.id, SheetTile::RunState::developed)).chips)
             continue;
         const QRectF stack = chipStack(tileRect(i), item.id).stack;
-        if (!stack.isNull())
+        if (!stack.isNull() && !underWords(stack))
             rects.append(stack);
     }
     return rects;
@@ -77,9 +89,7 @@ QList<QRectF> ContactSheetView::chipRects() const
 
 void ContactSheetView::measureChipRoom()
 {
-    // The bottom row as it lies before any room is kept: the room kept never changes which row
-    // is the bottom one.
-    const ContactSheet::SheetGeometry plain = ContactSheet::layout(int(m_plan.items.size()), m_density, QSizeF(size()));
+    const ContactSheet::SheetGeometry plain = geometry();
     double room = 0;
     if (m_showsOverlays) {
         const double own = OwnSettingsChip::size(m_textScale).height();
@@ -116,7 +126,8 @@ void ContactSheetView::measureChipRoom()
     if (room == m_chipRoom)
         return;
     m_chipRoom = room;
-    reserveChanged();
+    // The photo stage reads what the chips need again with the sheet's pixels.
+    invalidateAll();
 }
 
 void ContactSheetView::setScrollOffset(double x)

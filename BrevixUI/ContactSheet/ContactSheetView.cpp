@@ -176,7 +176,7 @@ bool ContactSheetView::keepsCells(int had) const
 {
     // A strip's cells stand in columns of a height set by the view alone; the fitted grid spreads
     // its tiles over the view by their count.
-    const ContactSheet::SheetGeometry was = ContactSheet::layout(had, m_density, QSizeF(size()), footReserve());
+    const ContactSheet::SheetGeometry was = ContactSheet::layout(had, m_density, QSizeF(size()));
     const ContactSheet::SheetGeometry now = geometry();
     return was.strip && now.strip && was.rows == now.rows && was.tileWidth == now.tileWidth
         && was.tileHeight == now.tileHeight;

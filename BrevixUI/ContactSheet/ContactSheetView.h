@@ -42,10 +42,12 @@ struct ThemedColor;
 
 class ContactSheetView : public QWidget, public PaintedTiles {
     Q_OBJECT
-    // Given by the photo stage: how far up from the foot its summary block reaches. The bottom
-    // row's chips are kept clear of it (ContactSheet::FootReserve).
-    Q_PROPERTY(double footRoom READ footRoom WRITE setFootRoom)
-    // Read by the photo stage: the room above its block that every row's chips need.
+    // Given by the photo stage: where the words of its summary block lie over the sheet while the
+    // block shows (empty while it steps aside or is hidden). Nothing of a tile is drawn under
+    // them but its picture: a chip, a mark or a button there waits until the block steps aside.
+    Q_PROPERTY(QRectF wordsArea READ wordsArea WRITE setWordsArea)
+    // Read by the photo stage: how far down the bottom row's chips reach, which its block keeps
+    // clear of where its compact form can.
     Q_PROPERTY(double leastClearRoom READ leastClearRoom)
     // Read by the photo stage: where pictures are (the tiles in view), for the block's scrim.
     Q_PROPERTY(QRegion pictureArea READ pictureArea)
@@ -80,8 +82,8 @@ public:
     // The text size in use, in percent, for the chips, the hover label, the size caption and the
     // glyphs on the tiles.
     void setTextScale(double percent);
-    double footRoom() const { return m_footRoom; }
-    void setFootRoom(double room);
+    QRectF wordsArea() const { return m_words; }
+    void setWordsArea(const QRectF& area);
     // The height the chips of the bottom row's tiles take from a tile's top (their inset
     // included), the saving counted for every picture so that a finished batch moves nothing;
     // 0 while no tile there shows chips.
@@ -89,7 +91,8 @@ public:
     double leastClearRoom() const;
     QRegion pictureArea() const;
     double footTileRight() const;
-    // The chip stacks of the tiles in view, in the sheet's coordinates, as they are drawn.
+    // The chip stacks of the tiles in view, in the sheet's coordinates, as they are drawn (none
+    // under the summary's words).
     QList<QRectF> chipRects() const;
     // The line shown across the top, inset like the list's rows, while the search or the filter
     // hides every picture; the sheet shows and hides it with its plan.
@@ -226,9 +229,11 @@ private:
     UIFont chipFont(double size) const;
     // chipRoom() worked out again: after a new plan, size, text size or choice of overlays.
     void measureChipRoom();
-    // The room kept for the summary block changed.
-    void reserveChanged();
-    ContactSheet::FootReserve footReserve() const { return {m_footRoom, m_chipRoom}; }
+    // Whether a tile's overlay drawn at `area` would lie under the summary block's words.
+    bool underWords(const QRectF& area) const { return !m_words.isEmpty() && m_words.intersects(area); }
+    // Where a tile's glyph of `side` goes: the tile's middle, else the middle of what the words
+    // leave of the tile above or beside them; none when they leave no room for it.
+    std::optional<QPointF> glyphCentre(const QRectF& tile, double side) const;
 
     ThumbnailCache& m_thumbnails;
     Actions m_actions;
@@ -236,7 +241,7 @@ private:
     ContactSheet::Density m_density = ContactSheet::Density::automatic;
     bool m_showsOverlays = true;
     double m_textScale = 100;
-    double m_footRoom = 0;
+    QRectF m_words;
     double m_chipRoom = 0;
     int m_paintedTiles = 0;
     bool m_hasPlan = false;

@@ -57,33 +57,14 @@ int columnsForCount(int count)
     return count <= 9 ? 3 : 4;
 }
 
-namespace {
-
-// The rows above the bottom one shrink until the bottom row's chips clear the block.
-void reserveFoot(SheetGeometry& g, double H, const FootReserve& reserve)
-{
-    g.lastTileHeight = g.tileHeight;
-    if (g.rows < 2 || reserve.footRoom <= 0 || reserve.chipRoom <= 0)
-        return;
-    const double clear = H - reserve.footRoom;
-    const double above = g.rows - 1;
-    if (above * (g.tileHeight + gap) + reserve.chipRoom <= clear)
-        return;
-    const double shrunk = std::max((clear - reserve.chipRoom) / above - gap, std::min(g.tileHeight, reserve.chipRoom));
-    g.tileHeight = std::max(shrunk, 1.0);
-    g.lastTileHeight = std::max(H - above * (g.tileHeight + gap), g.tileHeight);
-}
-
-}
-
 double leastClearRoom(const SheetGeometry& geometry, double chipRoom)
 {
     if (chipRoom <= 0 || geometry.count <= 0)
         return 0;
-    return chipRoom + (geometry.rows - 1) * (chipRoom + gap);
+    return geometry.cellRect(geometry.strip ? geometry.rows - 1 : (geometry.rows - 1) * geometry.across).top() + chipRoom;
 }
 
-SheetGeometry layout(int count, Density density, QSizeF view, FootReserve reserve)
+SheetGeometry layout(int count, Density density, QSizeF view)
 {
     SheetGeometry g;
     g.count = std::max(count, 0);
@@ -100,10 +81,6 @@ SheetGeometry layout(int count, Density density, QSizeF view, FootReserve reserv
         g.tileHeight = std::max((H - gap * (g.rows - 1)) / g.rows, 1.0);
         g.stripColumns = 1;
         g.contentWidth = W;
-        if (g.count > 0)
-            reserveFoot(g, H, reserve);
-        else
-            g.lastTileHeight = g.tileHeight;
         return g;
     }
     g.across = fixed.value_or(4);
@@ -113,13 +90,12 @@ SheetGeometry layout(int count, Density density, QSizeF view, FootReserve reserv
     g.stripColumns = std::max(1, (g.count + g.rows - 1) / g.rows);
     g.tileHeight = (H - gap * (g.rows - 1)) / g.rows;
     g.contentWidth = g.stripColumns * g.tileWidth + gap * (g.stripColumns - 1);
-    reserveFoot(g, H, reserve);
     return g;
 }
 
 double SheetGeometry::rowsHeight() const
 {
-    return (rows - 1) * (tileHeight + gap) + lastTileHeight;
+    return rows * tileHeight + (rows - 1) * gap;
 }
 
 QRectF SheetGeometry::cellRect(int index) const
@@ -132,7 +108,7 @@ QRectF SheetGeometry::cellRect(int index) const
     double top = row * (tileHeight + gap);
     if (!strip) // the stack of rows is centred in the height
         top += (view.height() - rowsHeight()) / 2;
-    return {column * (tileWidth + gap), top, tileWidth, row == rows - 1 ? lastTileHeight : tileHeight};
+    return {column * (tileWidth + gap), top, tileWidth, tileHeight};
 }
 
 std::optional<int> SheetGeometry::indexAt(QPointF point) const
@@ -145,9 +121,8 @@ std::optional<int> SheetGeometry::indexAt(QPointF point) const
     if (point.x() < 0 || y < 0)
         return std::nullopt;
     const int column = int(std::floor(point.x() / (tileWidth + gap)));
-    const int row = std::min(int(std::floor(y / (tileHeight + gap))), rows - 1);
-    const double rowHeight = row == rows - 1 ? lastTileHeight : tileHeight;
-    if (point.x() - column * (tileWidth + gap) >= tileWidth || y - row * (tileHeight + gap) >= rowHeight)
+    const int row = int(std::floor(y / (tileHeight + gap)));
+    if (point.x() - column * (tileWidth + gap) >= tileWidth || y - row * (tileHeight + gap) >= tileHeight)
         return std::nullopt;
     const int columnCount = strip ? stripColumns : across;
     if (column >= columnCount || row >= rows)

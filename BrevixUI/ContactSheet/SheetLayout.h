@@ -33,18 +33,6 @@ inline constexpr double gap = 2;
 // The automatic rule: 0 or 1 → 1, 2 → 2, 3 → 3, 4 → 2 (two by two), 5…9 → 3, 10 and more → 4.
 int columnsForCount(int count);
 
-// What the summary block laid over the sheet's foot asks of it: the block reaches `footRoom` up
-// from the foot, and the top `chipRoom` of a tile holds its chips. Where the bottom row's chips
-// would lie under the block, the rows above give up height until they clear it (keeping at least
-// their own chips' height), and the bottom row reaches on down under the block to the foot, so
-// the pictures still fill the view.
-struct FootReserve
-{
-    double footRoom = 0;
-    double chipRoom = 0;
-    bool operator==(const FootReserve&) const = default;
-};
-
 struct SheetGeometry
 {
     bool strip = false;
@@ -54,8 +42,7 @@ struct SheetGeometry
     int rows = 1;       // fitted rows R, or tiles per strip column L
     int stripColumns = 1;
     double tileWidth = 0;
-    double tileHeight = 0;     // every row but the bottom one
-    double lastTileHeight = 0; // the bottom row: taller where it reaches under the summary block
+    double tileHeight = 0; // every row alike
     QSizeF view;
     double contentWidth = 0; // the strip's scrolling width; the view's width when fitted
 
@@ -75,9 +62,11 @@ struct SheetGeometry
     bool operator==(const SheetGeometry&) const = default;
 };
 
-SheetGeometry layout(int count, Density density, QSizeF view, FootReserve reserve = {});
-// The least height the view must keep clear above the block so that every row's chips show: the
-// bottom row's chips and, above them, each other row at least as tall as its chips.
+// Every row has the same height, whatever lies over the sheet: the summary block laid over its
+// foot covers the bottom row's lower part and steps aside for the pointer, never the rows for it.
+SheetGeometry layout(int count, Density density, QSizeF view);
+// How far down from the view's top the bottom row's chips (`chipRoom` from a tile's top) reach:
+// what a block laid over the foot must leave clear for them to show. 0 without chips or pictures.
 double leastClearRoom(const SheetGeometry& geometry, double chipRoom);
 
 // One keyboard step from the index, or none when it is refused: no pictures, an index out of

@@ -499,6 +499,19 @@ FormatTags formatTags(const PictureLine& line, QPointF origin, double percent, c
     return placeTags(line, origin, measure, onMedia);
 }
 
+QRectF wordsFrame(const Plan& plan)
+{
+    QRectF words = plan.number.frame;
+    const auto add = [&words](const QRectF& part) { words = words.isNull() ? part : part.isNull() ? words : words.united(part); };
+    if (plan.eyebrow)
+        add(plan.eyebrow->frame.united(plan.eyebrow->dot.value_or(QRectF())));
+    if (plan.line)
+        add(plan.line->frame);
+    if (plan.bar)
+        add(plan.bar->track);
+    return words;
+}
+
 Padding paddingFor(bool compact)
 {
     return compact ? Padding{12, 24, 16, 24} : Padding{64, 24, 24, 24};

@@ -205,6 +205,10 @@ struct Plan
 // The block's padding, full or compact.
 Padding paddingFor(bool compact);
 
+// Where the block's words, figures, tags and bar lie, in its coordinates: what nothing under the
+// block may draw through. Null when the block shows none.
+QRectF wordsFrame(const Plan& plan);
+
 // The block laid out for `inputs`. Given an `earlier` plan (at any width, for any mode), the texts
 // it placed in the same font at the same text size are not measured again: the plan is the same
 // as one made without it.

@@ -138,6 +138,7 @@ void HeroPhoto::setMedia(QWidget* media)
 {
     replace(m_media, media);
     tellMediaTheFootRoom();
+    tellMediaTheWords();
     // Media that say when their pixels change (the grid) let the block's frames be painted over
     // what it took under its moving parts; any change there lets that go.
     m_mediaSaysChanges = m_media && m_media->metaObject()->indexOfSignal("pixelsChanged(QRect)") >= 0;
@@ -235,6 +236,22 @@ void HeroPhoto::tellMediaTheFootRoom()
         m_media->setProperty("footRoom", m_footRoom);
 }
 
+void HeroPhoto::tellMediaTheWords()
+{
+    if (!m_media || m_media->metaObject()->indexOfProperty("wordsArea") < 0)
+        return;
+    // Where the block is heading: the words as they will lie once it has settled, and none from
+    // the moment it starts to step aside, so that what they covered shows as it fades.
+    QRectF words;
+    if (blockVisible() && !m_holder->geometry().isEmpty()) {
+        const QRect target = blockTarget();
+        const HeroBlock::Plan plan =
+            m_block->width() == target.width() ? m_block->plan() : m_block->planForWidth(target.width());
+        words = HeroBlock::wordsFrame(plan).translated(target.topLeft() - m_media->pos());
+    }
+    m_media->setProperty("wordsArea", words);
+}
+
 bool HeroPhoto::blockIsCompact() const
 {
     return m_block->isCompact();
@@ -295,6 +312,7 @@ void HeroPhoto::placeBlock(bool animated)
     if (m_resize.state() == QAbstractAnimation::Running && !animated) {
         // A new size while the block resizes: the running change heads there instead.
         m_resize.setEndValue(target);
+        tellMediaTheWords();
         return;
     }
     if (animated && m_holder->geometry() != target && m_holder->geometry().isValid()) {
@@ -302,6 +320,7 @@ void HeroPhoto::placeBlock(bool animated)
         m_resize.setStartValue(m_holder->geometry());
         m_resize.setEndValue(target);
         m_resize.start();
+        tellMediaTheWords();
         return;
     }
     // The block moved with its holder lies over other pixels.
@@ -310,6 +329,7 @@ void HeroPhoto::placeBlock(bool animated)
     m_holder->setGeometry(target);
     m_block->setGeometry(m_holder->rect());
     shapeScrim();
+    tellMediaTheWords();
 }
 
 void HeroPhoto::setBlockOpacity(double opacity)
@@ -329,6 +349,7 @@ void HeroPhoto::setBlockOpacity(double opacity)
 
 void HeroPhoto::applyOpacity(bool animated)
 {
+    tellMediaTheWords();
     const double target = blockVisible() ? 1.0 : 0.0;
     if (m_fade.state() == QAbstractAnimation::Running) {
         if (m_fade.endValue().toDouble() == target)

@@ -53,8 +53,11 @@ public:
     // preferences hide for good keeps none.
     static constexpr double footGap = 8;
     double footRoom() const { return m_footRoom; }
-    // Media with a "leastClearRoom" property (the grid: the room its rows' chips need above the
-    // block) get the block's compact form while the full one would leave them less. Media with
+    // Media with a "leastClearRoom" property (the grid: how far down its bottom row's chips
+    // reach) get the block's compact form while the full one would cover them; the pictures keep
+    // their places whatever the block's form. Media with a "wordsArea" property (the grid) are
+    // told where the block's words lie while it shows, and keep their own marks out of there.
+    // Media with
     // a "pictureArea" property (the grid's tiles) have the block's scrim laid over that area only;
     // with a "footTileRight" property (the grid's), the block's words wrap inside the tile under
     // them.
@@ -82,6 +85,7 @@ private:
     QRect blockTarget() const;
     void placeBlock(bool animated);
     void tellMediaTheFootRoom();
+    void tellMediaTheWords();
     bool compactForRoom() const;
     void shapeScrim();
     // Where the block's words wrap (the tile under them) and how far a line that cannot wrap

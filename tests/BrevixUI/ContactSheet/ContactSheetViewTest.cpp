@@ -987,3 +987,54 @@ TEST(ContactSheetView, aSnapshotFromTheModelRepaintsOnlyTheTileThatChanged)
     EXPECT_GT(s.sheet()->paintedTiles(), 0);
     EXPECT_LE(s.sheet()->paintedTiles(), 2);
 }
+
+// Under the summary block's words the tiles show their pictures alone: a chip, a tick or a tile's
+// glyph waits until the block steps aside (the words taken away), and a glyph that has room
+// above the words goes there instead; outside the words everything is drawn as ever.
+TEST(ContactSheetView, underTheSummarysWordsATileShowsItsPictureAlone)
+{
+    const auto render = [](const QList<BatchItem>& items, bool pictures, bool selecting, std::optional<QRectF> words) {
+        Sheet s(items, QSize(1200, 760), pictures);
+        DesignEnvironment::setReduceMotion(&*s.view, true);
+        Stage::ContactSheetPlan plan = s.view->plan();
+        plan.isSelecting = selecting;
+        s.view->setPlan(plan);
+        // Over the bottom row's first tile and the leading part of the second, chips and ticks
+        // included.
+        const QRectF tile = s.view->tileRect(2);
+        const QRectF area = words.value_or(QRectF(tile.left() + 8, tile.top() + 4, tile.width() * 1.5, tile.height() - 28));
+        if (words)
+            s.view->setWordsArea(area);
+        s.view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+        return std::pair{s.view->grab().toImage(), area.toAlignedRect().adjusted(1, 1, -1, -1)};
+    };
+    const auto differ = [](const QImage& a, const QImage& b, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += a.pixel(x, y) != b.pixel(x, y);
+        return count;
+    };
+    // Queued pictures carry nothing but themselves; finished ones in select mode their savings
+    // and their ticks.
+    const auto [plain, area] = render(queuedItems(4), true, false, std::nullopt);
+    const auto [marked, unused] = render(numberedItems(4), true, true, std::nullopt);
+    ASSERT_GT(differ(plain, marked, area), 50) << "the chips and ticks lie where the words will";
+    const auto [worded, wordsAt] = render(numberedItems(4), true, true, area);
+    EXPECT_EQ(differ(worded, plain, wordsAt), 0) << "something of a tile is drawn under the words";
+    EXPECT_EQ(differ(worded, marked, QRect(0, 0, 1200, int(area.top()) - 2)), 0) << "the rows above changed";
+
+    // Tiles without a picture yet: the glyph leaves the words for the room above them.
+    const QRectF glyphWords(0, 760 * 0.75, 1200, 760 * 0.25);
+    const auto [bare, unusedArea] = render(queuedItems(4), false, false, std::nullopt);
+    const auto [moved, glyphArea] = render(queuedItems(4), false, false, glyphWords);
+    const QRect bottom(0, 381, 599, 379);
+    ASSERT_GT(differ(bare, moved, bottom), 20) << "the bottom-left glyph moved";
+    const QRect below = glyphArea & bottom;
+    QSet<QRgb> underWords;
+    for (int y = below.top(); y <= below.bottom(); ++y)
+        for (int x = below.left(); x <= below.right(); ++x)
+            underWords.insert(moved.pixel(x, y));
+    EXPECT_EQ(underWords.size(), 1) << "a glyph lies under the words";
+}

@@ -149,39 +149,37 @@ TEST(SheetLayout, densityStoredValues)
     EXPECT_FALSE(columns(Density::automatic));
 }
 
-TEST(SheetLayout, theBottomRowsChipsClearTheSummaryBlockAndItsPicturesStillReachTheFoot)
+TEST(SheetLayout, everyFittedRowHasTheSameHeightAndTheRowsFillTheView)
 {
-    // Five pictures (three across, two rows) and a strip of thirteen, in a view 600 high, under a
-    // block reaching `foot` up with chips `chips` tall from each tile's top.
-    using ContactSheet::FootReserve;
-    const struct
-    {
-        int count;
-        double foot, chips;
-        double lastTop; // where the bottom row starts
-    } cases[] = {
-        {5, 0, 40, 301},          // no block: even rows
-        {5, 200, 40, 301},        // the chips already clear it: even rows
-        {5, 320, 40, 600 - 320 - 40}, // the rows above give up height
-        {5, 560, 40, 42},         // never below their own chips' height
-        {13, 320, 40, 600 - 320 - 40},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.count) + " under " + std::to_string(int(c.foot)));
-        const ContactSheet::SheetGeometry g =
-            ContactSheet::layout(c.count, ContactSheet::Density::automatic, QSizeF(900, 600), FootReserve{c.foot, c.chips});
-        const int bottom = g.strip ? g.rows - 1 : (g.rows - 1) * g.across;
-        const QRectF last = g.cellRect(bottom);
-        EXPECT_NEAR(last.top(), c.lastTop, 0.5);
-        EXPECT_NEAR(last.bottom(), 600, 0.01) << "the bottom row reaches the foot";
-        EXPECT_NEAR(g.cellRect(0).top(), 0, 0.01);
-        EXPECT_GE(g.tileHeight, std::min(c.chips, (600.0 - 2) / 2));
-        // Every point of a tile hits it, and the gap above the bottom row hits nothing.
-        EXPECT_EQ(g.indexAt(last.center()), bottom);
-        EXPECT_EQ(g.indexAt(QPointF(last.center().x(), last.top() - 1)), std::nullopt);
-    }
-    // What every row's chips need above the block: the bottom row's and each row's above it.
-    const ContactSheet::SheetGeometry five = ContactSheet::layout(5, ContactSheet::Density::automatic, QSizeF(900, 600));
-    EXPECT_DOUBLE_EQ(ContactSheet::leastClearRoom(five, 40), 40 + 42);
-    EXPECT_DOUBLE_EQ(ContactSheet::leastClearRoom(five, 0), 0);
+    // The sizes a 1280 x 720 screen and a 1600 x 1000 one leave the grid, at 100 % and 200 %
+    // text, and a view shorter than its gaps.
+    const QSizeF views[] = {{978, 466}, {858, 432}, {1300, 760}, {900, 3}};
+    for (const QSizeF view : views)
+        for (int count = 1; count <= fitLimit; ++count) {
+            SCOPED_TRACE(std::to_string(count) + " in " + std::to_string(int(view.height())));
+            const SheetGeometry g = layout(count, Density::automatic, view);
+            const double even = std::max((view.height() - gap * (g.rows - 1)) / g.rows, 1.0);
+            for (int i = 0; i < count; ++i)
+                EXPECT_DOUBLE_EQ(g.cellRect(i).height(), even) << "picture " << i;
+            if (even > 1) {
+                EXPECT_NEAR(g.cellRect(0).top(), 0, 1e-9);
+                EXPECT_NEAR(g.cellRect(count - 1).bottom(), view.height(), 1e-9);
+            }
+            // The bottom row's foot still hits its picture; the gap above it hits nothing.
+            const QRectF last = g.cellRect(count - 1);
+            EXPECT_EQ(g.indexAt(QPointF(last.center().x(), last.bottom() - 0.5)), count - 1);
+            if (g.rows > 1)
+                EXPECT_EQ(g.indexAt(QPointF(last.center().x(), last.top() - 1)), std::nullopt);
+        }
+}
+
+TEST(SheetLayout, theBottomRowsChipsReachAsFarDownAsItsTopAndTheirOwnHeight)
+{
+    const SheetGeometry five = grid(5, Density::automatic, QSizeF(900, 600)); // two rows of 299
+    EXPECT_DOUBLE_EQ(leastClearRoom(five, 40), 301 + 40);
+    EXPECT_DOUBLE_EQ(leastClearRoom(grid(2, Density::automatic, QSizeF(900, 600)), 40), 40);
+    const SheetGeometry strip = grid(13, Density::automatic, QSizeF(1200, 760)); // two per column
+    EXPECT_DOUBLE_EQ(leastClearRoom(strip, 40), strip.tileHeight + gap + 40);
+    EXPECT_DOUBLE_EQ(leastClearRoom(five, 0), 0) << "no chips";
+    EXPECT_DOUBLE_EQ(leastClearRoom(grid(0), 40), 0) << "no pictures";
 }

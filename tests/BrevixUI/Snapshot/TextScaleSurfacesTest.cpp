@@ -272,7 +272,7 @@ TEST_P(TextScaleSurfacesTest, TheFolderPanelsPlacesGrowTheirIconsWithTheWords)
     }
 }
 
-TEST_P(TextScaleSurfacesTest, TheSummaryBlockKeepsClearOfEveryChipItsWordsInItsTileAndItsScrimOffTheBareMat)
+TEST_P(TextScaleSurfacesTest, TheGridsRowsStayEvenUnderTheSummaryWhoseWordsLieOverNoChipAndKeepInTheirTile)
 {
     QTemporaryDir folder;
     MemoryDefaultsStore runStore;
@@ -298,16 +298,18 @@ TEST_P(TextScaleSurfacesTest, TheSummaryBlockKeepsClearOfEveryChipItsWordsInItsT
         const QRect block(hero->block()->mapTo(view.get(), QPoint(0, 0)), hero->block()->size());
         ASSERT_GT(block.height(), 0);
         const QPoint sheetAt = sheet->mapTo(view.get(), QPoint(0, 0));
-        // Four of the five pictures were made smaller and carry their saving, one in the bottom row.
+        // The block never takes height from the rows: all five tiles are as tall, filling the sheet.
+        for (int i = 0; i < 5; ++i)
+            EXPECT_DOUBLE_EQ(sheet->tileRect(i).height(), (sheet->height() - ContactSheet::gap) / 2) << "tile " << i;
+        // Four of the five pictures were made smaller and carry their saving, one in the bottom
+        // row; a chip that would lie under the block's words is not drawn, and none drawn does.
         const QList<QRectF> chips = sheet->chipRects();
-        EXPECT_EQ(chips.size(), 4);
-        EXPECT_TRUE(std::any_of(chips.begin(), chips.end(), [&](const QRectF& chip) {
-            return chip.top() >= sheet->tileRect(3).top();
-        }));
+        EXPECT_GE(chips.size(), 3);
+        const QRectF wordsFrame = HeroBlock::wordsFrame(hero->block()->plan()).translated(block.topLeft());
         for (const QRectF& chip : chips)
-            EXPECT_FALSE(QRectF(block).intersects(chip.translated(sheetAt)))
-                << "block " << text(block) << " over a chip at " << text(chip.translated(sheetAt).toAlignedRect())
-                << (hero->blockIsCompact() ? " (compact)" : "");
+            EXPECT_FALSE(wordsFrame.intersects(chip.translated(sheetAt)))
+                << "words " << text(wordsFrame.toAlignedRect()) << " over a chip at "
+                << text(chip.translated(sheetAt).toAlignedRect()) << (hero->blockIsCompact() ? " (compact)" : "");
 
         // Its words wrap inside the bottom row's first tile, over that picture, never across the
         // gap onto the next one (the figure stays whole); only a piece with no break left in it
