@@ -24,10 +24,11 @@ std::optional<QString> valueOf(const QStringList& arguments, const QString& word
     return arguments.at(at + 1);
 }
 
-// A folder's value that is an option word instead: the user left the folder out.
+// A folder's value that is an option word instead: the user left the folder out. Single-dash
+// words count too ("-h" is the help), and so does "-" alone, which names no folder either.
 bool isOptionWord(const QString& value)
 {
-    return value.startsWith(QLatin1String("--"));
+    return value.startsWith(QLatin1Char('-'));
 }
 
 QString missingFolder(const QString& option, const QString& word)

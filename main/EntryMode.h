@@ -14,10 +14,10 @@
 //   XCTestBundlePath in the environment  a bare host for unit tests
 //   otherwise                            the application (which reads "--open" itself)
 // Whenever "--snapshot" or "--spec-diff" appears, valued or not, the toolkit gate is asked first.
-// A mode that takes a folder refuses a value that begins with "--": that is another option the
-// user meant (`--snapshot --dump-menu`), not a folder to fill, so the command line is refused
-// with a line saying the folder is missing (status 2, before the gate). A folder whose name
-// begins so is written "./--name". As the last argument such a mode is passed over as before.
+// A mode that takes a folder refuses a value that begins with "-": that is another option the
+// user meant (`--snapshot --dump-menu`, `--selftest -h`), not a folder to fill, so the command
+// line is refused with a line saying the folder is missing (status 2, before the gate). A folder
+// whose name begins so is written "./-name". As the last argument such a mode is passed over.
 #pragma once
 
 #include <QProcessEnvironment>

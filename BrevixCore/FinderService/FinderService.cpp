@@ -86,12 +86,8 @@ void FinderService::deliverOthers(const Split& split)
 FinderService::Split FinderService::splitPresets(const QStringList& paths)
 {
     Split split;
-    for (const QString& path : paths) {
-        const QString name = path.section(QLatin1Char('/'), -1);
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        const bool preset = dot > 0 && name.mid(dot + 1).toLower() == PresetFile::fileExtension;
-        (preset ? split.presets : split.others).append(path);
-    }
+    for (const QString& path : paths)
+        (PresetFile::hasFileExtension(path) ? split.presets : split.others).append(path);
     return split;
 }
 

@@ -89,13 +89,16 @@ QString suggestedFileName(const QString& presetName)
     return base + QLatin1Char('.') + fileExtension;
 }
 
-QString withFileExtension(const QString& path)
+bool hasFileExtension(const QString& path)
 {
     const QString ending = QLatin1Char('.') + fileExtension;
-    if (path.endsWith(ending, Qt::CaseInsensitive) && path.size() > ending.size()
-        && path.at(path.size() - ending.size() - 1) != QLatin1Char('/'))
-        return path;
-    return path + ending;
+    return path.endsWith(ending, Qt::CaseInsensitive) && path.size() > ending.size()
+        && path.at(path.size() - ending.size() - 1) != QLatin1Char('/');
+}
+
+QString withFileExtension(const QString& path)
+{
+    return hasFileExtension(path) ? path : path + QLatin1Char('.') + fileExtension;
 }
 
 QString contentType()

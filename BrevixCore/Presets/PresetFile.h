@@ -25,6 +25,10 @@ constexpr qint64 maximumFileBytes = 64LL * 1024 * 1024;
 // out, no leading dots, short enough for the file system), "Preset" when nothing is left, then
 // "." and the extension.
 QString suggestedFileName(const QString& presetName);
+// Whether the path's file name ends in ".brevixpreset" (in any letter case) after a name of its
+// own: how a dropped or opened file is told to be a preset, by its name alone, so that it is one
+// whether or not the desktop's type table knows the type.
+bool hasFileExtension(const QString& path);
 // The path ending in ".brevixpreset": as it is when it does (in any letter case), else with the
 // extension added, whatever the desktop knows of the type. Another extension stays in front.
 QString withFileExtension(const QString& path);

@@ -24,7 +24,6 @@
 #include "Platform/Threads/ThenOn.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -105,7 +104,7 @@ void AppModelPictures::addFiles(const QStringList& files)
     QStringList paths;
     paths.reserve(files.size());
     for (const QString& path : files) {
-        if (QFileInfo(path).suffix().toLower() == PresetFile::fileExtension)
+        if (PresetFile::hasFileExtension(path))
             presets.append(path);
         else
             paths.append(path);

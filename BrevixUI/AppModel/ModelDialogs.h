@@ -20,15 +20,19 @@ public:
     };
 
     // One file to open: the types offered (type identifiers, as PresetFile::contentType gives
-    // them), the button's word and the line above the files. A name chosen that is not a
-    // regular file (a FIFO, a device) gives nothing, unless `handsBackOtherFiles`: then it is
-    // handed back, and the caller, which never opens such a file, refuses it in its own words.
+    // them), the button's word and the line above the files. With `fileExtension`, the files so
+    // named are offered first, under a choice of their own, whatever the desktop's type table
+    // knows of them (the program's own files may be unknown to it), and the types come second.
+    // A name chosen that is not a regular file (a FIFO, a device) gives nothing, unless
+    // `handsBackOtherFiles`: then it is handed back, and the caller, which never opens such a
+    // file, refuses it in its own words.
     struct OpenFileRequest
     {
         QStringList contentTypes;
         QString prompt;
         QString message;
         bool handsBackOtherFiles = false;
+        QString fileExtension;
     };
 
     // A file to write: the name offered, the types it may be saved as and the extension a name

@@ -9,6 +9,8 @@ ModelDialogs::OpenFileRequest open()
     ModelDialogs::OpenFileRequest request;
     request.contentTypes = {PresetFile::contentType(), QStringLiteral("public.json")};
     request.contentTypes.removeDuplicates();
+    // Offered by name: the type of a preset file is known only where the desktop was told of it.
+    request.fileExtension = PresetFile::fileExtension;
     request.prompt = QStringLiteral("Open");
     request.message = QStringLiteral("Choose a preset file");
     return request;

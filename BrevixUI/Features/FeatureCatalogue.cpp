@@ -297,9 +297,10 @@ QList<Feature> Feature::catalogue(bool withUpdater, const QString& version)
          "{app} reads only the pictures you give it (dropped, pasted, opened or put in a watch folder) and sends "
          "none of them anywhere. The lock at the top of the window is the reminder; click it to read the sentence."},
         {"originals-safe", Group::goodToKnow, "Originals are never touched", {}, {},
-         "Compressed copies are written beside your originals, never over them.",
-         "Copies go beside the originals or wherever you choose. A name that is taken gets a number added instead of "
-         "being overwritten. Change any setting after saving and the picture is made again; Save writes the new "
+         "Compressed copies are new files, never written over your originals.",
+         "The first save asks for a folder, with Always save here ticked. Saved into the originals' folder, the "
+         "copies sit beside them, and only a copy that would take its original's own name goes into a Compressed "
+         "folder there. A name that is taken gets a number added instead of being overwritten. Change any setting after saving and the picture is made again; Save writes the new "
          "version beside the earlier one."},
         {"crash-report", Group::goodToKnow, "Crash reports, only if you send them", {}, {},
          "After a crash, you decide whether the report is sent.",

@@ -125,8 +125,9 @@ QList<Section> build()
           p("AVIF files are written without metadata; JPEG, PNG, HEIC, WebP and JPEG XL follow your choice.")}},
         {s("Names"),
          {p("By default the copy takes the original's name plus *-web*. A prefix, find and replace, or the "
-            "unchanged name are the alternatives. Saving into the originals' folder puts the copies into a "
-            "*Compressed* folder there."),
+            "unchanged name are the alternatives. The first save asks for a folder; saved into the originals' "
+            "folder, the copies sit beside them, and only a copy that would take its original's own name goes "
+            "into a *Compressed* folder there."),
           p("To rename a file, click its row and press Return, or choose Rename in its context menu.")}},
         {s("Several files from one picture"),
          {p("**Several files each** in the sidebar makes every picture you drop come out as all the output rows, "

@@ -100,6 +100,8 @@ TEST_F(EntryCommandTest, AModeWithAnOptionForItsFolderSaysTheFolderIsMissing)
     } cases[] = {
         {{"--snapshot", "--dump-menu"}, "--snapshot", "--dump-menu"},
         {{"--selftest", "--bundle-report"}, "--selftest", "--bundle-report"},
+        {{"--snapshot", "-h"}, "--snapshot", "-h"},
+        {{"--selftest", "-h"}, "--selftest", "-h"},
     };
     for (const auto& c : cases) {
         const EntryOutcome run = tessary(c.arguments);

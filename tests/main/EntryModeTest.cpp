@@ -30,8 +30,9 @@ TEST(EntryMode, TheFirstRuleThatAppliesWins)
         {"snapshot takes the word after it", {"--snapshot", "proofs"}, Kind::snapshot, true, "proofs"},
         {"snapshot beats every other word", {"--dump-menu", "--snapshot", "A", "--selftest", "B"}, Kind::snapshot, true, "A"},
         {"the first occurrence's value counts", {"--snapshot", "A", "--snapshot", "B"}, Kind::snapshot, true, "A"},
-        {"a value is whatever follows", {"--snapshot", "-x"}, Kind::snapshot, true, "-x"},
+        {"a value is whatever follows", {"--snapshot", "x-"}, Kind::snapshot, true, "x-"},
         {"a folder named like an option, written as a path", {"--snapshot", "./--dump-menu"}, Kind::snapshot, true, "./--dump-menu"},
+        {"a folder named like the help, written as a path", {"--selftest", "./-h"}, Kind::selfTest, false, "./-h"},
         {"an empty value is a value", {"--snapshot", ""}, Kind::snapshot, true, ""},
         {"valueless snapshot: gate, then the dump", {"--dump-menu", "--snapshot"}, Kind::menuDump, true},
         {"valueless snapshot alone: gate, then the application", {"--snapshot"}, Kind::application, true},
@@ -66,8 +67,9 @@ TEST(EntryMode, TheFirstRuleThatAppliesWins)
 }
 
 // A folder left out before another option: the option is not taken as the folder (which would
-// fill a folder named "--dump-menu" with proofs), and the command line is refused before anything
-// runs, the toolkit gate included. Where the mode's rule is not reached, nothing is refused.
+// fill a folder named "--dump-menu" or "-h" with proofs), and the command line is refused before
+// anything runs, the toolkit gate included. Where the mode's rule is not reached, nothing is
+// refused.
 TEST(EntryMode, AModeThatTakesAFolderRefusesAnOptionAsItsFolder)
 {
     const struct {
@@ -80,6 +82,13 @@ TEST(EntryMode, AModeThatTakesAFolderRefusesAnOptionAsItsFolder)
                                             "\u201C--bundle-report\u201D (for a folder of that name, write ./--bundle-report)"},
         {{"--spec-diff", "--selftest", "--"}, "tessary: option --selftest needs a folder, not the option \u201C--\u201D "
                                               "(for a folder of that name, write ./--)"},
+        // A single dash begins an option too: "-h" is the help, not a folder for the proofs.
+        {{"--snapshot", "-h"}, "tessary: option --snapshot needs a folder, not the option \u201C-h\u201D "
+                               "(for a folder of that name, write ./-h)"},
+        {{"--selftest", "-h"}, "tessary: option --selftest needs a folder, not the option \u201C-h\u201D "
+                               "(for a folder of that name, write ./-h)"},
+        {{"--selftest", "-"}, "tessary: option --selftest needs a folder, not the option \u201C-\u201D "
+                              "(for a folder of that name, write ./-)"},
         // Only the first occurrence's value counts, as for a folder.
         {{"--snapshot", "--x", "--snapshot", "proofs"}, "tessary: option --snapshot needs a folder, not the option "
                                                         "\u201C--x\u201D (for a folder of that name, write ./--x)"},

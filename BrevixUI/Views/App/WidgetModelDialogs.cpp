@@ -92,43 +92,78 @@ std::optional<ModelDialogs::FolderChoice> WidgetModelDialogs::chooseSaveFolder(c
     return FolderChoice{chosen.first(), box && box->isChecked()};
 }
 
-QString WidgetModelDialogs::nameFilter(const QStringList& contentTypes)
+namespace {
+
+// Every extension the type table names the types' files with, each once, as name patterns.
+QStringList patternsOf(const QStringList& contentTypes)
 {
     QStringList patterns;
     for (const QString& type : contentTypes)
         for (const QString& extension : UniformType::filenameExtensions(type))
             patterns.append(QStringLiteral("*.") + extension);
     patterns.removeDuplicates();
+    return patterns;
+}
+
+QString filterOf(const QStringList& patterns)
+{
     if (patterns.isEmpty())
         return {};
-    return filterTitle(patterns) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+    return WidgetModelDialogs::filterTitle(patterns) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+        + QStringLiteral(")");
+}
+
+}
+
+QString WidgetModelDialogs::nameFilter(const QStringList& contentTypes)
+{
+    return filterOf(patternsOf(contentTypes));
 }
 
 QString WidgetModelDialogs::filterTitle(const QStringList& patterns)
 {
     if (patterns.contains(QStringLiteral("*.brevixpreset")))
         return AppIdentity::name() + QStringLiteral(" presets");
+    if (patterns == QStringList{QStringLiteral("*.json")})
+        return QStringLiteral("JSON files");
     return QStringLiteral("Images");
 }
 
 QString WidgetModelDialogs::extensionFilter(const QString& extension)
 {
-    const QString pattern = QStringLiteral("*.") + extension;
-    return filterTitle({pattern}) + QStringLiteral(" (") + pattern + QStringLiteral(")");
+    return filterOf({QStringLiteral("*.") + extension});
+}
+
+QStringList WidgetModelDialogs::openFilters(const OpenFileRequest& request)
+{
+    QStringList filters;
+    QStringList patterns = patternsOf(request.contentTypes);
+    if (!request.fileExtension.isEmpty()) {
+        const QString own = QStringLiteral("*.") + request.fileExtension;
+        filters.append(filterOf({own}));
+        patterns.removeAll(own);
+    }
+    if (const QString others = filterOf(patterns); !others.isEmpty())
+        filters.append(others);
+    return filters;
 }
 
 namespace {
 
-// The portal's filter for a panel offering the types: the panel's own filter, its name and its
-// patterns ("Tessary presets (*.brevixpreset)").
-QList<PortalFileChooser::Filter> portalFilters(const QString& filter)
+// The portal's filters for a panel offering these named filters, in their order: each filter's
+// name and its patterns ("Tessary presets" and "*.brevixpreset").
+QList<PortalFileChooser::Filter> portalFilters(const QStringList& filters)
 {
-    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
-    if (filter.isEmpty() || open < 0)
-        return {};
-    QString patterns = filter.mid(open);
-    patterns.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    return {{filter.left(open).trimmed(), patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)}};
+    QList<PortalFileChooser::Filter> wire;
+    for (const QString& filter : filters) {
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        if (filter.isEmpty() || open < 0)
+            continue;
+        QString patterns = filter.mid(open);
+        patterns.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        wire.append({filter.left(open).trimmed(), patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)});
+    }
+    return wire;
 }
 
 QString portalParent(const QWidget* parent)
@@ -146,7 +181,7 @@ std::optional<QString> WidgetModelDialogs::chooseFileToOpen(const OpenFileReques
     PortalFileChooser::Request asked;
     asked.title = request.message;
     asked.acceptLabel = request.prompt;
-    asked.filters = portalFilters(nameFilter(request.contentTypes));
+    asked.filters = portalFilters(openFilters(request));
     // Only a regular file is opened: a folder, a FIFO or a device chosen by name is not, or is
     // handed back for the caller to refuse in its own words.
     const auto opened = [&request](const QString& path) -> std::optional<QString> {
@@ -171,8 +206,8 @@ QFileDialog* WidgetModelDialogs::makeOpenPanel(const OpenFileRequest& request, Q
     panel->setFileMode(QFileDialog::ExistingFile);
     if (!request.prompt.isEmpty())
         DialogLook::holdAcceptLabel(*panel, request.prompt);
-    if (const QString filter = nameFilter(request.contentTypes); !filter.isEmpty())
-        panel->setNameFilter(filter);
+    if (const QStringList filters = openFilters(request); !filters.isEmpty())
+        panel->setNameFilters(filters);
     return panel;
 }
 
@@ -181,8 +216,8 @@ std::optional<ModelDialogs::SaveFileChoice> WidgetModelDialogs::chooseFileToSave
     PortalFileChooser::Request asked;
     asked.save = true;
     asked.currentName = request.suggestedName;
-    asked.filters = portalFilters(!request.fileExtension.isEmpty() ? extensionFilter(request.fileExtension)
-                                                                   : nameFilter(request.contentTypes));
+    asked.filters = portalFilters({!request.fileExtension.isEmpty() ? extensionFilter(request.fileExtension)
+                                                                    : nameFilter(request.contentTypes)});
     if (const std::optional<QStringList> chosen = PortalFileChooser::run(asked, portalParent(m_parent))) {
         // The desktop's chooser asks before it replaces a file: a chosen existing file was agreed to.
         if (chosen->isEmpty())

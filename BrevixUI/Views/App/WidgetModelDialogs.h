@@ -31,10 +31,13 @@ public:
     // their files with ("*.jpg *.jpeg *.jpe" for JPEG); empty when no type has one.
     static QString nameFilter(const QStringList& contentTypes);
     // The name a filter of these patterns is listed under: "Tessary presets" for preset files,
-    // "Images" otherwise.
+    // "JSON files" for JSON alone, "Images" otherwise.
     static QString filterTitle(const QStringList& patterns);
     // The named filter of files with `extension` ("Tessary presets (*.brevixpreset)").
     static QString extensionFilter(const QString& extension);
+    // The choices of an open panel, the first shown first: the request's own extension under its
+    // own name, then the filter of its types without that extension (none left, no second choice).
+    static QStringList openFilters(const OpenFileRequest& request);
 
     // The panel as chooseFileToOpen runs it where no portal answers, not yet shown.
     static QFileDialog* makeOpenPanel(const OpenFileRequest& request, QWidget* parent);

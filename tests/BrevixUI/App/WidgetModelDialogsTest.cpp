@@ -1,8 +1,10 @@
 // The model's dialogs as widgets, driven the way a user answers them.
 
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
+#include "BrevixUI/AppModel/PresetFileRequests.h"
 #include "BrevixUI/Look/DialogLook.h"
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
+#include "BrevixCore/Presets/PresetFile.h"
 #include "BrevixCore/Watermark/Watermark.h"
 #include "Platform/Types/UniformType.h"
 
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QLabel>
 #include <QIcon>
 #include <QMessageBox>
@@ -139,6 +143,55 @@ TEST(WidgetModelDialogs, TheOpenPanelKeepsItsButtonsWordAndHandsBackAFifoOnlyWhe
         else
             EXPECT_EQ(chosen, std::nullopt);
     }
+}
+
+// The import panel offers the program's preset files first, by their name, although the type
+// table (like a desktop the program was never registered with) knows no type for them, and plain
+// JSON second: a preset just exported into a folder is listed there without typing its name.
+TEST(WidgetModelDialogs, TheImportPanelListsPresetFilesWithoutATypeForThem)
+{
+    ASSERT_EQ(UniformType::fromFilenameExtension(PresetFile::fileExtension), std::nullopt);
+    ASSERT_EQ(PresetFile::contentType(), "public.json");
+    const QStringList choices{"Tessary presets (*.brevixpreset)", "JSON files (*.json)"};
+    const ModelDialogs::OpenFileRequest request = PresetFileRequests::open();
+    EXPECT_EQ(WidgetModelDialogs::openFilters(request), choices);
+    // The extension's own choice is not repeated among the types', and without any type it stands alone.
+    ModelDialogs::OpenFileRequest known = request;
+    known.contentTypes = {"public.png"};
+    EXPECT_EQ(WidgetModelDialogs::openFilters(known), QStringList({choices[0], "Images (*.png)"}));
+    known.contentTypes.clear();
+    EXPECT_EQ(WidgetModelDialogs::openFilters(known), QStringList{choices[0]});
+    // Without an extension of its own a panel offers its types as before (the logo panel).
+    known.contentTypes = {"public.png"};
+    known.fileExtension.clear();
+    EXPECT_EQ(WidgetModelDialogs::openFilters(known), QStringList{"Images (*.png)"});
+
+    QTemporaryDir dir;
+    for (const char* name : {"Web.brevixpreset", "Print.BREVIXPRESET", "old.json", "photo.jpg"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    std::unique_ptr<QFileDialog> panel(WidgetModelDialogs::makeOpenPanel(request, nullptr));
+    EXPECT_EQ(panel->nameFilters(), choices);
+    EXPECT_EQ(panel->selectedNameFilter(), choices[0]);
+    const auto listed = [&panel, &dir] {
+        auto* model = panel->findChild<QFileSystemModel*>();
+        auto* view = panel->findChild<QListView*>("listView");
+        QStringList names;
+        if (!model || !view || !view->model())
+            return names;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            names.append(view->model()->index(row, 0, root).data().toString());
+        names.sort();
+        return names;
+    };
+    panel->setDirectory(dir.path());
+    panel->show();
+    EXPECT_TRUE(waitFor([&] { return listed() == QStringList({"Print.BREVIXPRESET", "Web.brevixpreset"}); }, 5000))
+        << listed().join(", ").toStdString();
+    panel->selectNameFilter(choices[1]);
+    EXPECT_TRUE(waitFor([&] { return listed() == QStringList{"old.json"}; }, 5000)) << listed().join(", ").toStdString();
 }
 
 TEST(WidgetModelDialogs, FiltersNameTheirFilesOnceWithEveryExtensionOfTheirTypes)

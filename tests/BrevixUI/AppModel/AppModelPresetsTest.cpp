@@ -469,6 +469,7 @@ TEST_F(AppModelPresetsTest, TheImportCommandAsksForOneFileAndWarnsWhenItFails)
     EXPECT_EQ(files->openRequests[0].message, "Choose a preset file");
     EXPECT_TRUE(files->openRequests[0].contentTypes.contains(PresetFile::contentType()));
     EXPECT_TRUE(files->openRequests[0].contentTypes.contains(QStringLiteral("public.json")));
+    EXPECT_EQ(files->openRequests[0].fileExtension, QStringLiteral("brevixpreset"));
     EXPECT_TRUE(files->warnings.isEmpty());
 
     files->openAnswers = {dir.filePath("nothing-here"),
