@@ -65,20 +65,26 @@ QueueRowFigures figuresOf(const QueueRowValues& values)
     return figures;
 }
 
+QString outputBytesText(const QueueRowOutput& output)
+{
+    return output.bytes ? Bytes::shortText(*output.bytes) : missingValue();
+}
+
 namespace QueueRows {
 
 QueueRowFigures widestFigures(const QList<QueueRowValues>& rows)
 {
     const UIFont regular(13, Tokens::FontWeight::regular, true);
     const UIFont strong(13, Tokens::FontWeight::semibold, true);
+    const UIFont small(11, Tokens::FontWeight::regular, true);
     const UIFont medium(13, Tokens::FontWeight::medium);
     QueueRowFigures widest;
-    double widths[3] = {0, 0, 0};
+    double widths[5] = {0, 0, 0, 0, 0};
     double nameWidth = 0;
     const double enough = medium.advance(QueueColumns::leastName);
     // The digits take equal widths, so texts of one shape ("4.82 MB" and "1.11 MB") are measured
     // once: a long list has only a few shapes.
-    QSet<QString> measured[3];
+    QSet<QString> measured[5];
     const auto keep = [&measured](int column, QString& kept, double& keptWidth, const QString& text, const UIFont& font) {
         QString shape = text;
         for (QChar& c : shape)
@@ -97,6 +103,13 @@ QueueRowFigures widestFigures(const QList<QueueRowValues>& rows)
         keep(0, widest.original, widths[0], figures.original, regular);
         keep(1, widest.compressed, widths[1], figures.compressed, strong);
         keep(2, widest.saved, widths[2], figures.saved, strong);
+        // A picture written to several files shows each file's size and saving on a line of its
+        // own, under Compressed and Saved; its own Saved cell is empty.
+        if (row.children.size() >= 2)
+            for (const QueueRowOutput& child : row.children) {
+                keep(3, widest.outputBytes, widths[3], outputBytesText(child), small);
+                keep(4, widest.outputSaved, widths[4], outputPercentText(child.percent), small);
+            }
         // Names have no shapes to share; a long list's are measured until one is as long as the
         // name's least, which then decides whatever the others.
         if (nameWidth < enough)
@@ -113,7 +126,7 @@ QueueColumns::FigureColumns columns(double width, RowDensity density, double per
 {
     std::optional<QueueColumns::FigureColumns> floors;
     if (listFigures)
-        floors = QueueColumns::figureFloors(listFigures->original, listFigures->compressed, listFigures->saved, percent);
+        floors = QueueColumns::figureFloors(listFigures->texts(), percent);
     return QueueColumns::fittedColumns(width, RowDensities::measures(density).thumbColumn, percent, floors,
                                        listFigures ? std::optional<QString>(listFigures->name) : std::nullopt, sorted);
 }
@@ -245,7 +258,7 @@ QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
                          QRectF(childNameX, childBand.top(), std::max(0.0, originalX - QueueColumns::cellInset - childNameX),
                                 childBand.height()),
                          false};
-            line.bytes = {child.bytes ? Bytes::shortText(*child.bytes) : missingValue(), smallDigits,
+            line.bytes = {outputBytesText(child), smallDigits,
                           c(QStringLiteral("text2")), trailingBox(compressedX, figures.compressed, childBand)};
             line.percent = {outputPercentText(child.percent), smallDigits, c(QStringLiteral("text2")),
                             trailingBox(savedX, figures.saved, childBand)};

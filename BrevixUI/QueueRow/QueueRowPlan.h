@@ -31,14 +31,18 @@ struct QueueRowOutput
     bool operator==(const QueueRowOutput&) const = default;
 };
 
-// The words a row's Original, Compressed and Saved cells show, and its name.
+// The words a row's Original, Compressed and Saved cells show, and its name; for the widest of a
+// list, also the widest of its output lines' sizes and savings.
 struct QueueRowFigures
 {
     QString original;
     QString compressed;
     QString saved;
     QString name;
+    QString outputBytes = {};
+    QString outputSaved = {};
 
+    QueueColumns::FigureTexts texts() const { return {original, compressed, saved, outputBytes, outputSaved}; }
     bool operator==(const QueueRowFigures&) const = default;
 };
 
@@ -68,11 +72,14 @@ struct QueueRowValues
 };
 
 QueueRowFigures figuresOf(const QueueRowValues& values);
+// What an output line shows under Compressed and under Saved.
+QString outputBytesText(const QueueRowOutput& output);
 namespace QueueRows {
-// Column by column, the widest of the rows' figures and names (measured in the cells' fonts at 100 %).
+// Column by column, the widest of the rows' figures and names, and of the figures of the output
+// lines the rows show (measured in the cells' fonts at 100 %).
 QueueRowFigures widestFigures(const QList<QueueRowValues>& rows);
 // The figure columns of a row or of the head over it: fitted to `width` with the list's figures,
-// the column the list is sorted by giving room last.
+// the column the list is sorted by giving room after the others and the name.
 QueueColumns::FigureColumns columns(double width, RowDensity density, double percent,
                                     const std::optional<QueueRowFigures>& listFigures,
                                     QueueColumns::FigureColumn sorted = QueueColumns::FigureColumn::none);

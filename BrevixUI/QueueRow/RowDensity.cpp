@@ -115,15 +115,29 @@ double nameLeast(double percent, const std::optional<QString>& widestName)
     return widestName ? std::min(least, room(*widestName)) : least;
 }
 
-FigureColumns figureFloors(const QString& original, const QString& compressed, const QString& saved, double percent)
+double nameShortest(double percent, const std::optional<QString>& widestName)
+{
+    const double scale = std::clamp(percent, 100.0, 200.0) / 100;
+    const UIFont name(13 * scale, Tokens::FontWeight::medium);
+    const double shortest =
+        2 * cellInset + 20 * scale + 4 + std::ceil(name.advance(leastName.left(3) + QChar(0x2026)));
+    return std::min(shortest, nameLeast(percent, widestName));
+}
+
+FigureColumns figureFloors(const FigureTexts& texts, double percent)
 {
     const double scale = std::clamp(percent, 100.0, 200.0) / 100;
     const UIFont regular(13 * scale, Tokens::FontWeight::regular, true);
     const UIFont strong(13 * scale, Tokens::FontWeight::semibold, true);
-    // The capsule behind a saving stands 6 beyond its text on either side.
+    const UIFont small(11 * scale, Tokens::FontWeight::regular, true);
+    // 8 clear of the divider before the column, the inset of 12 after the text.
+    const auto floor = [](const UIFont& font, const QString& text, double extra = 0) {
+        return 8 + extra + std::ceil(font.advance(text)) + cellInset;
+    };
+    // The capsule behind a row's saving stands 6 beyond its text on either side.
     constexpr double capsule = 6;
-    return {8 + std::ceil(regular.advance(original)) + cellInset, 8 + std::ceil(strong.advance(compressed)) + cellInset,
-            8 + capsule + std::ceil(strong.advance(saved)) + cellInset};
+    return {floor(regular, texts.original), std::max(floor(strong, texts.compressed), floor(small, texts.outputBytes)),
+            std::max(floor(strong, texts.saved, capsule), floor(small, texts.outputSaved))};
 }
 
 FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors,
@@ -132,29 +146,38 @@ FigureColumns fittedColumns(double width, double thumbColumn, double percent, co
     FigureColumns columns = figureColumns(percent);
     if (!floors)
         return columns;
-    const double name = width - tickBox - thumbColumn - columns.total() - statusWidth(percent);
-    double wanted = nameLeast(percent, widestName) - name;
-    if (wanted <= 0)
-        return columns;
     double* const widths[] = {&columns.original, &columns.compressed, &columns.saved};
     const double least[] = {floors->original, floors->compressed, floors->saved};
     const FigureColumn kinds[] = {FigureColumn::original, FigureColumn::compressed, FigureColumn::saved};
-    // Those the list is not sorted by first, then the sorted one with what is still wanted.
-    for (const bool sortedOne : {false, true}) {
+    // A figure wider than its heading widens its column rather than be shortened.
+    for (int i = 0; i < 3; ++i)
+        *widths[i] = std::max(*widths[i], least[i]);
+    const double name = width - tickBox - thumbColumn - columns.total() - statusWidth(percent);
+    const double nameWants = nameLeast(percent, widestName);
+    double wanted = nameWants - name;
+    if (wanted <= 0)
+        return columns;
+    // The columns the list is not sorted by (`sortedOne` false), or the sorted one, give what is
+    // still wanted, each in proportion to what it has beyond its floor.
+    const auto give = [&](bool sortedOne) {
         double spare = 0;
         for (int i = 0; i < 3; ++i)
             if ((kinds[i] == sorted) == sortedOne)
                 spare += std::max(0.0, *widths[i] - least[i]);
         if (spare <= 0)
-            continue;
+            return;
         const double given = std::min(wanted, spare);
         for (int i = 0; i < 3; ++i)
             if ((kinds[i] == sorted) == sortedOne)
                 *widths[i] -= given * std::max(0.0, *widths[i] - least[i]) / spare;
         wanted -= given;
-        if (wanted <= 0)
-            break;
-    }
+    };
+    give(false);
+    // The name shortens next: a sorted heading keeps its word whole while the name still shows
+    // its first letters.
+    wanted -= nameWants - nameShortest(percent, widestName);
+    if (wanted > 0)
+        give(true);
     return columns;
 }
 

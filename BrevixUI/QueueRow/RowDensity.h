@@ -72,18 +72,33 @@ double arrowFrameWidth(double percent);
 double nameLeast(double percent, const std::optional<QString>& widestName = std::nullopt);
 // The twelve characters the name keeps room for.
 inline const QString leastName = QStringLiteral("studio-photo");
-// The least widths at which Original, Compressed and Saved still show these figures whole (the
-// widest each column shows): 8 clear of the column before and the cell's inset after; a saving
-// with its capsule's room.
-FigureColumns figureFloors(const QString& original, const QString& compressed, const QString& saved, double percent);
+// The least the name keeps before the sorted column shortens its heading: its insets, the mark and
+// the first three letters of a name with "…" (no more than `nameLeast` with the same name).
+double nameShortest(double percent, const std::optional<QString>& widestName = std::nullopt);
+// The widest text each figure column shows: in the rows' own cells (13 pt) and, for the pictures
+// written to several files, in the output lines under them (11 pt, no capsule); empty where the
+// list shows none.
+struct FigureTexts
+{
+    QString original;
+    QString compressed;
+    QString saved;
+    QString outputBytes; // under Compressed
+    QString outputSaved; // under Saved
+};
+// The least widths at which Original, Compressed and Saved still show all of these whole: 8
+// clear of the column before and the cell's inset after; a row's saving with its capsule's room.
+FigureColumns figureFloors(const FigureTexts& texts, double percent);
 // The figure column the list is sorted by, if any: its heading shows the sort's arrow.
 enum class FigureColumn { none, original, compressed, saved };
 // The figure columns of a row (and of the head over it) `width` wide: as their headings want them
-// (figureColumns) while that leaves the name its least; else they give the name room, down to
-// their floors at most. The columns the list is not sorted by give first, each in proportion to
-// what it has beyond its floor (their headings drop their resting arrows and shorten), and the
-// sorted one only for what they could not give, so that its heading keeps its word and arrow as
-// long as room allows. Without floors they keep their headings' widths.
+// (figureColumns), or wider where a figure needs more, while that leaves the name its least; else
+// they give the name room, never below their floors, so that no figure is ever shortened. First
+// the columns the list is not sorted by give, each in proportion to what it has beyond its floor
+// (their headings drop their resting arrows and shorten); then the name gives, down to its
+// shortest; only then the sorted column, so that its heading keeps its whole word and its arrow
+// wherever the name can make the room. What no column can give is the name's to lose. Without
+// floors they keep their headings' widths.
 FigureColumns fittedColumns(double width, double thumbColumn, double percent, const std::optional<FigureColumns>& floors,
                             const std::optional<QString>& widestName = std::nullopt,
                             FigureColumn sorted = FigureColumn::none);

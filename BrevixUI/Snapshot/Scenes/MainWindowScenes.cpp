@@ -234,6 +234,24 @@ Scene shortListSorted(const QString& name, ColorScheme scheme, SortKey key)
     return scene;
 }
 
+// The list of a window as large as a 1280 x 720 screen leaves, every picture written to several
+// files, sorted by `key`: each output line's size and saving stays whole under its column, and the
+// sorted heading keeps its whole word.
+Scene shortOutputsListSorted(const QString& name, ColorScheme scheme, SortKey key)
+{
+    Scene scene = windowScene(
+        name, scheme,
+        [] { return Snapshotter::mapSamples(processed(), Snapshotter::outputsOn(OutputRows::starters())); },
+        [key](AppModel& model) {
+            model.editSettings([](CompressionSettings& settings) { settings.outputs = OutputRows::starters(); });
+            model.queue().setSort(key);
+        });
+    scene.size = shortWindowSize;
+    scene.setUp = [](SceneContext& context) { context.store.setString(DefaultsKeys::layout, QStringLiteral("list")); };
+    scene.undo = [](SceneContext& context) { context.store.remove(DefaultsKeys::layout); };
+    return scene;
+}
+
 // The grid of a window as large as a 1280 x 720 screen leaves in select mode, its first picture
 // picked: every tile shows its round tick, the first one ticked.
 Scene shortGridPicking(const QString& name, ColorScheme scheme)
@@ -348,6 +366,9 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     add(atTextScale(shortWindowWithSelection(QStringLiteral("list-selected-dark"), ColorScheme::dark), 200));
     add(atTextScale(shortWindowWithSelection(QStringLiteral("list-selected-light"), ColorScheme::light), 200));
     add(atTextScale(shortListSorted(QStringLiteral("list-sorted-light"), ColorScheme::light, SortKey::compressed), 200));
+    add(atTextScale(shortOutputsListSorted(QStringLiteral("list-outputs-original-light"), ColorScheme::light, SortKey::original), 200));
+    add(atTextScale(shortOutputsListSorted(QStringLiteral("list-outputs-compressed-dark"), ColorScheme::dark, SortKey::compressed), 200));
+    add(atTextScale(shortOutputsListSorted(QStringLiteral("list-outputs-saved-light"), ColorScheme::light, SortKey::saved), 200));
     add(atTextScale(shortWindowWithSelection(QStringLiteral("grid-selected-dark"), ColorScheme::dark, QStringLiteral("grid")), 200));
     add(atTextScale(shortGridPicking(QStringLiteral("grid-picking-dark"), ColorScheme::dark), 200));
     add(atTextScale(shortGridPicking(QStringLiteral("grid-picking-light"), ColorScheme::light), 200));

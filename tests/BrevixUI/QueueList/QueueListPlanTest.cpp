@@ -2,6 +2,8 @@
 #include "BrevixUI/QueueList/QueueListHeadPlan.h"
 #include "BrevixUI/QueueList/QueueListPlan.h"
 #include "BrevixUI/QueueRow/QueueRowPlan.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "Platform/Defaults/DefaultsStore.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <gtest/gtest.h>
@@ -209,20 +211,20 @@ TEST(QueueListHeadPlan, NoHeadingReachesPastItsColumnAndTheArrowGoesBeforeTheWor
 }
 
 // The sorted column gives room last: in the width a 1280 x 720 screen leaves the list at twice the
-// text, the figure columns the list is not sorted by shorten first, down to their figures, so the
-// sorted heading keeps its arrow and as much of its word as that frees (ORIGINAL and SAVED whole,
-// where all three shared the squeeze and read ORIGI… and SAV…). The name keeps the room it had,
-// and the rows' columns are the head's.
-TEST(QueueListHeadPlan, TheSortedColumnKeepsItsArrowAndTheOthersShortenFirst)
+// text, the figure columns the list is not sorted by shorten first, down to their figures, then
+// the name, so the sorted heading keeps its whole word and its arrow (it read COM… ↓ where the
+// name kept its twelve characters). Narrower still, the sorted word shortens only once the name is
+// down to its first letters and the other columns to their figures.
+TEST(QueueListHeadPlan, TheSortedHeadingKeepsItsWordWholeBeforeTheOthersAndTheNameShorten)
 {
     BatchSnapshot snapshot;
     snapshot.items = {item(1)};
     const UIFont font(22, Tokens::FontWeight::semibold, false, 0.6);
     const auto measure = [&font](const QString& word) { return font.advance(word); };
-    const QueueRowFigures list{QStringLiteral("405 KB"), QStringLiteral("249 KB"), minus + QStringLiteral("41%"),
-                               QStringLiteral("photo-1")};
-    constexpr double width = 809;
-    const auto headOver = [&](const QueueColumns::FigureColumns& figures, SortKey key) {
+    const QueueRowFigures list{QStringLiteral("4.82 MB"), QStringLiteral("1.11 MB"), minus + QStringLiteral("77%"),
+                               QStringLiteral("harbour-at-dawn")};
+    const QueueColumns::FigureColumns floors = QueueColumns::figureFloors(list.texts(), 200);
+    const auto headOver = [&](double width, const QueueColumns::FigureColumns& figures, SortKey key) {
         return QueueListHeads::plan({snapshot, false, true, RowDensity::compact, key, false, true, width,
                                      QueueColumns::statusWidth(200), figures, QueueColumns::arrowFrameWidth(200)},
                                     measure);
@@ -230,30 +232,154 @@ TEST(QueueListHeadPlan, TheSortedColumnKeepsItsArrowAndTheOthersShortenFirst)
     const auto widthOf = [](const QueueColumns::FigureColumns& f, int column) {
         return column == 1 ? f.original : column == 2 ? f.compressed : f.saved;
     };
-    const QueueColumns::FigureColumns shared = QueueRows::columns(width, RowDensity::compact, 200, list);
+    const auto floorOf = [&floors, &widthOf](int column) { return widthOf(floors, column); };
+    const auto nameOf = [](double width, const QueueColumns::FigureColumns& f) {
+        return width - 40 - 44 - f.total() - QueueColumns::statusWidth(200);
+    };
+    const double shortest = QueueColumns::nameShortest(200, list.name);
     const struct {
         SortKey key;
         int column; // its heading's place: 1 Original, 2 Compressed, 3 Saved
-        bool whole; // the sorted heading reads its whole word
-    } cases[] = {{SortKey::original, 1, true}, {SortKey::compressed, 2, false}, {SortKey::saved, 3, true}};
+    } cases[] = {{SortKey::original, 1}, {SortKey::compressed, 2}, {SortKey::saved, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
-        const QueueColumns::FigureColumns fitted =
-            QueueRows::columns(width, RowDensity::compact, 200, list, QueueListHeads::sortedFigure(c.key));
-        EXPECT_NEAR(fitted.total(), shared.total(), 0.01) << "the name's room changed";
-        EXPECT_GT(widthOf(fitted, c.column), widthOf(shared, c.column));
+        const QueueColumns::FigureColumn sorted = QueueListHeads::sortedFigure(c.key);
+        constexpr double screen = 809;
+        const QueueColumns::FigureColumns shared = QueueRows::columns(screen, RowDensity::compact, 200, list);
+        const QueueColumns::FigureColumns fitted = QueueRows::columns(screen, RowDensity::compact, 200, list, sorted);
+        EXPECT_EQ(widthOf(fitted, c.column), widthOf(QueueColumns::figureColumns(200), c.column));
         for (int other = 1; other <= 3; ++other)
-            if (other != c.column)
+            if (other != c.column) {
                 EXPECT_LE(widthOf(fitted, other), widthOf(shared, other) + 0.01);
+                EXPECT_GE(widthOf(fitted, other), floorOf(other) - 0.01);
+            }
+        EXPECT_GE(nameOf(screen, fitted), shortest - 0.01);
+        const QueueListHeading heading = headOver(screen, fitted, c.key).headings.at(c.column);
+        ASSERT_TRUE(heading.active);
+        EXPECT_TRUE(heading.arrow);
+        EXPECT_EQ(heading.shownWord, heading.word.toUpper());
 
-        const QueueListHeading before = headOver(shared, c.key).headings.at(c.column);
-        const QueueListHeading sorted = headOver(fitted, c.key).headings.at(c.column);
-        ASSERT_TRUE(sorted.active);
-        EXPECT_TRUE(sorted.arrow);
-        EXPECT_GT(sorted.shownWord.size(), before.shownWord.size()) << sorted.shownWord.toStdString();
-        EXPECT_EQ(sorted.shownWord == sorted.word.toUpper(), c.whole) << sorted.shownWord.toStdString();
+        // Narrower: the sorted word stays whole while the name can still give.
+        bool cut = false;
+        for (double width = screen; width >= 560; width -= 7) {
+            SCOPED_TRACE(width);
+            const QueueColumns::FigureColumns narrow = QueueRows::columns(width, RowDensity::compact, 200, list, sorted);
+            const QueueListHeading word = headOver(width, narrow, c.key).headings.at(c.column);
+            EXPECT_TRUE(word.arrow);
+            for (int column = 1; column <= 3; ++column)
+                EXPECT_GE(widthOf(narrow, column), floorOf(column) - 0.01) << "a figure shortened";
+            if (word.shownWord == word.word.toUpper())
+                continue;
+            cut = true;
+            EXPECT_LE(nameOf(width, narrow), shortest + 0.01) << "the sorted word shortened before the name";
+            for (int other = 1; other <= 3; ++other) {
+                if (other != c.column)
+                    EXPECT_NEAR(widthOf(narrow, other), floorOf(other), 0.01);
+            }
+        }
+        EXPECT_TRUE(cut) << "never narrow enough to shorten the sorted word";
     }
-    // Sorted by the name, the status or the order added, the three share the squeeze as before.
+    // Sorted by the name, the status or the order added, the three share the squeeze.
     for (const SortKey key : {SortKey::added, SortKey::name, SortKey::status})
-        EXPECT_EQ(QueueRows::columns(width, RowDensity::compact, 200, list, QueueListHeads::sortedFigure(key)), shared);
+        EXPECT_EQ(QueueRows::columns(809, RowDensity::compact, 200, list, QueueListHeads::sortedFigure(key)),
+                  QueueRows::columns(809, RowDensity::compact, 200, list));
+}
+
+// Several files each: a picture written to two files leaves its own Saved cell empty and shows each
+// file's size and saving on a line under Compressed and Saved. The list's least widths are
+// measured from those lines too, so at twice the text in the width a 1280 x 720 screen leaves the
+// list, and narrower, every figure of every row and output line is whole in every sort (they read
+// −5… and −… where only the pictures' own cells were measured), and the sorted heading's word.
+TEST(QueueListPlan, TheColumnsFloorsHoldTheOutputLinesFiguresInEverySort)
+{
+    MemoryDefaultsStore store;
+    store.setDouble(QStringLiteral("textScalePercent"), 200);
+    const ThemedColor colours(Snapshotter::proofTheme(), false);
+    QList<QueueRowValues> rows;
+    const struct {
+        const char* name;
+        qint64 original;
+        qint64 compressed;
+        QList<QueueRowOutput> outputs;
+    } pictures[] = {
+        {"harbour-at-dawn.jpg", 4'820'000, 5'350'000,
+         {{"full", "harbour-at-dawn-full.jpg", 4'000'000, 17, "Full size"},
+          {"web", "harbour-at-dawn-web.jpg", 1'350'000, 72, "Web"}}},
+        {"studio-portrait-final.jpg", 12'400'000, 10'300'000,
+         {{"full", "studio-portrait-final-full.jpg", 10'300'000, 17, "Full size"},
+          {"web", "studio-portrait-final-web.jpg", std::nullopt, std::nullopt, "Web"}}},
+        {"logo.png", 86'000, 92'000,
+         {{"full", "logo-full.png", 90'000, -5, "Full size"}, {"web", "logo-web.png", 2'000, 98, "Web"}}},
+    };
+    for (const auto& picture : pictures) {
+        QueueRowValues values;
+        values.fileName = QString::fromLatin1(picture.name);
+        values.originalBytes = picture.original;
+        values.compressedBytes = picture.compressed;
+        values.status = QStringLiteral("Ready");
+        values.processed = true;
+        values.children = picture.outputs;
+        rows.append(values);
+    }
+    const QueueRowFigures widest = QueueRows::widestFigures(rows);
+    EXPECT_TRUE(widest.saved.isEmpty()) << "a picture of several files has no saving of its own";
+    EXPECT_EQ(widest.outputBytes, "10.30 MB");
+    EXPECT_FALSE(widest.outputSaved.isEmpty());
+    const QueueColumns::FigureColumns floors = QueueColumns::figureFloors(widest.texts(), 200);
+    const UIFont small(22, Tokens::FontWeight::regular, true);
+    EXPECT_GE(floors.saved, 8 + small.advance(widest.outputSaved) + 12);
+    EXPECT_GE(floors.compressed, 8 + small.advance(widest.outputBytes) + 12);
+
+    BatchSnapshot snapshot;
+    const UIFont headingFont(22, Tokens::FontWeight::semibold, false, 0.6);
+    const auto measure = [&headingFont](const QString& word) { return headingFont.advance(word); };
+    const auto whole = [](const QueueRowText& cell) {
+        return cell.font.advance(cell.text) <= cell.box.width() + 0.01;
+    };
+    for (const SortKey key : {SortKey::added, SortKey::name, SortKey::original, SortKey::compressed, SortKey::saved,
+                              SortKey::status})
+        for (const double width : {700.0, 809.0, 932.0}) {
+            SCOPED_TRACE(SortKeys::rawValue(key).toStdString() + " in " + std::to_string(int(width)));
+            const QueueColumns::FigureColumns columns =
+                QueueRows::columns(width, RowDensity::compact, 200, widest, QueueListHeads::sortedFigure(key));
+            for (QueueRowValues values : rows) {
+                values.listFigures = widest;
+                values.sortedFigure = QueueListHeads::sortedFigure(key);
+                const QueueRowPlan plan =
+                    planQueueRow({values, colours, store, width, false, false, QSizeF(40, 40), QSizeF()});
+                ASSERT_EQ(plan.outputs.size(), 2);
+                for (const QueueRowText* cell : {&plan.original, &plan.compressed, &plan.saved})
+                    EXPECT_TRUE(whole(*cell)) << "shortened: " << cell->text.toStdString();
+                for (const QueueRowOutputLine& line : plan.outputs) {
+                    EXPECT_TRUE(whole(line.bytes)) << "shortened: " << line.bytes.text.toStdString();
+                    EXPECT_TRUE(whole(line.percent)) << "shortened: " << line.percent.text.toStdString();
+                    EXPECT_LE(line.percent.box.right(), plan.status.box.left() + 0.01);
+                    EXPECT_GE(line.bytes.box.left(), line.name.box.right() - 0.01);
+                }
+            }
+            const QueueListHeadPlan head = QueueListHeads::plan(
+                {snapshot, false, true, RowDensity::compact, key, false, true, width, QueueColumns::statusWidth(200),
+                 columns, QueueColumns::arrowFrameWidth(200)},
+                measure);
+            // Narrower than a window at twice the text can be, only the figures are sure.
+            for (const QueueListHeading& heading : head.headings) {
+                if (heading.active && width >= 809)
+                    EXPECT_EQ(heading.shownWord, heading.word.toUpper());
+            }
+        }
+
+    // A figure wider than its heading widens its column: one file grown a hundredfold reads
+    // +12245% in Saved, whole, where SAVED and its arrow need less.
+    QueueRowValues grown = rows.first();
+    grown.children.clear();
+    grown.originalBytes = 1'000;
+    grown.compressedBytes = 123'450;
+    rows.append(grown);
+    const QueueRowFigures wider = QueueRows::widestFigures(rows);
+    EXPECT_EQ(wider.saved, "+12245%");
+    const QueueColumns::FigureColumns columns = QueueRows::columns(1400, RowDensity::compact, 200, wider);
+    EXPECT_GT(columns.saved, QueueColumns::figureColumns(200).saved);
+    grown.listFigures = wider;
+    const QueueRowPlan plan = planQueueRow({grown, colours, store, 1400, false, false, QSizeF(40, 40), QSizeF()});
+    EXPECT_TRUE(whole(plan.saved)) << plan.saved.text.toStdString();
 }

@@ -233,7 +233,7 @@ TEST(QueueRowPlan, TheNameKeepsItsLeastBeforeTheFiguresGiveRoomAndTheLongestName
     const QueueRowFigures list{QStringLiteral("4.82 MB"), QStringLiteral("1.11 MB"), minus + QStringLiteral("77%"),
                                QStringLiteral("harbour-at-dawn.jpg")};
     const QueueColumns::FigureColumns ideal = QueueColumns::figureColumns(200);
-    const QueueColumns::FigureColumns floors = QueueColumns::figureFloors(list.original, list.compressed, list.saved, 200);
+    const QueueColumns::FigureColumns floors = QueueColumns::figureFloors(list.texts(), 200);
     const double fixedIdeal = 40 + 44 + ideal.total() + QueueColumns::statusWidth(200);
     const double fixedLeast = 40 + 44 + floors.total() + QueueColumns::statusWidth(200);
     for (const double width : {812.0, 900.0, 932.0}) {

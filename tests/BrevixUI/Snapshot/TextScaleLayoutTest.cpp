@@ -30,6 +30,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -178,6 +179,18 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
     // The window at its width for the scale (the rail widens with the text), as tall as the proofs
     // show it, and as short as a 1280 x 720 screen leaves it.
     const double window = 1281 + rail - BrevixTokens::Metrics::railWidth;
+    // The list's pictures and their output files, each written to a full size and a web one.
+    QStringList outputNames;
+    for (const char* picture : {"hero-shot", "team-photo", "studio-wide", "logo-export", "tiny-icon", "broken"})
+        for (const char* suffix : {"", "-full.jpg", "-web.jpg"})
+            outputNames << QString::fromLatin1(picture) + QString::fromLatin1(suffix);
+    const auto sortedBy = [&outputNames](const char* sorted) {
+        QStringList names = outputNames;
+        for (const char* heading : {"ORIGINAL", "COMPRESSED", "SAVED", "STATUS", "NAME"})
+            if (std::strcmp(heading, sorted) != 0)
+                names << QString::fromLatin1(heading);
+        return names;
+    };
     const Case cases[] = {
         {"rail-dark", {rail, 2600}},
         {"rail-watermark-dark", {rail, 2600}, {"\u00a9 Tovin & Alsek Photography"}},
@@ -211,8 +224,14 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         // the list's columns; the headings may shorten where the figures gave the names room.
         {"text-200-list-selected-dark", {window, 632}, {"ORIGINAL", "COMPRESSED", "SAVED", "STATUS", "NAME"}, 0, {"rail"}},
         {"text-200-list-selected-light", {window, 632}, {"ORIGINAL", "COMPRESSED", "SAVED", "STATUS", "NAME"}, 0, {"rail"}},
-        // Sorted by Compressed: the other figure columns gave it their room first.
-        {"text-200-list-sorted-light", {window, 632}, {"ORIGINAL", "COMPRESSED", "SAVED", "STATUS", "NAME"}, 0, {"rail"}},
+        // Sorted by Compressed: the other figure columns gave it their room first, and its word is whole.
+        {"text-200-list-sorted-light", {window, 632}, {"ORIGINAL", "SAVED", "STATUS", "NAME"}, 0, {"rail"}},
+        // Several files each, sorted by a figure column: every output line's size and saving is
+        // whole, and so is the sorted heading; the names and the other headings may shorten. Tall
+        // enough for every row, so that none is cut where the list would scroll.
+        {"text-200-list-outputs-original-light", {1281, 1300}, sortedBy("ORIGINAL"), 0, {"rail"}},
+        {"text-200-list-outputs-compressed-dark", {1281, 1300}, sortedBy("COMPRESSED"), 0, {"rail"}},
+        {"text-200-list-outputs-saved-light", {1281, 1300}, sortedBy("SAVED"), 0, {"rail"}},
         {"text-200-grid-selected-dark", {window, 632}, {}, 0, {"rail"}},
         // The empty window in a short window: the invitation's words wrap inside its room.
         {"text-200-empty-short-light", {window, 632}, {}, 0, {"rail"}},
