@@ -1,5 +1,7 @@
 #include "BrevixUI/ActivityPanel/ActivityPanel.h"
 
+#include "BrevixUI/ActivityPanel/ActivityStyle.h"
+
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QVariantAnimation>
@@ -25,7 +27,7 @@ void ActivityPanel::setUpMotion()
         redraw();
     });
     m_breath->setKeyValueAt(0, 1.0);
-    m_breath->setKeyValueAt(0.5, 1.35);
+    m_breath->setKeyValueAt(0.5, ActivityStyle::haloBreath);
     m_breath->setKeyValueAt(1, 1.0);
     m_breath->setDuration(2200);
     m_breath->setEasingCurve(QEasingCurve::InOutSine);

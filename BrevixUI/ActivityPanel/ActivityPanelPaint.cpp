@@ -105,9 +105,9 @@ double ActivityPanel::paintHeader(QPainter& painter, const Layout& l, const Inks
     const UIFont title = styleFont(15, s, Weight::semibold);
     painter.setPen(inks.text1);
     const QString name = QStringLiteral("Tessary");
-    const double titleLeft = 16 + 2 * radius + 8;
+    const double titleLeft = nameLeftAt(s);
     drawLine(painter, title, titleLeft, y, l.headerRow, name);
-    const double statusLeft = titleLeft + title.advance(name) + 8;
+    const double statusLeft = titleLeft + title.advance(name) + headerGapAt(s);
     const UIFont small = styleFont(11, s);
     const QString status = small.elided(m_plan.status, Qt::ElideRight, l.width - 16 - statusLeft);
     painter.setPen(inks.text2);

@@ -21,6 +21,16 @@ int thumbPixelsAt(double scale)
     return int(2 * thumbSideAt(scale));
 }
 
+double headerGapAt(double scale)
+{
+    return 8 * std::max(1.0, scale);
+}
+
+double nameLeftAt(double scale)
+{
+    return 16 + 2 * dotRadius * scale + headerGapAt(scale);
+}
+
 QColor ink(const QWidget* widget, const QString& token)
 {
     return DesignEnvironment::values(widget).colors()(token);

@@ -31,6 +31,13 @@ double thumbSideAt(double scale);
 int thumbPixelsAt(double scale);
 inline constexpr double dotRadius = 4;
 inline constexpr double haloRadius = 7;
+// The halo's largest swell while it breathes.
+inline constexpr double haloBreath = 1.35;
+// The header row's gaps (the dot to the name, the name to the status line): 8 at 100 %, grown with
+// the words, so that the halo at its largest breath stays as clear of the name as at 100 %.
+double headerGapAt(double scale);
+// The name's leading edge in the header row: the panel's 16, the dot, then the gap.
+double nameLeftAt(double scale);
 
 QColor ink(const QWidget* widget, const QString& token);
 QColor accentInk(const QWidget* widget);

@@ -24,12 +24,13 @@ const QImage& FilmstripView::shadow(bool medium)
 {
     const EnvironmentValues env = DesignEnvironment::values(this);
     const double ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("%1/%2").arg(env.isDark()).arg(ratio);
+    const int side = int(geometry().side);
+    const QString key = QStringLiteral("%1/%2/%3").arg(env.isDark()).arg(ratio).arg(side);
     if (key != m_shadowKey) {
         m_shadowKey = key;
         for (int i = 0; i < 2; ++i) {
             const Tokens::ShadowSpec& castShadow = env.colors().shadow(i ? Tokens::e2Shadow : Tokens::e1Shadow);
-            m_shadows[i] = NoticeShadow::make(QSize(int(tileSide), int(tileSide)), tileRadius, Shadow::color(castShadow),
+            m_shadows[i] = NoticeShadow::make(QSize(side, side), tileRadius, Shadow::color(castShadow),
                                               Shadow::blurRadius(castShadow), ratio);
         }
     }
@@ -115,7 +116,7 @@ void FilmstripView::paintTile(QPainter& p, int index)
     }
     if (item.status.kind == ItemStatus::Kind::processing) {
         PaintBands::draw(p, r, PaintBands::imageRows, [&] { p.fillRect(r, Opacity::black(veilOpacity)); });
-        const double band = tileSide * bandShare;
+        const double band = r.height() * bandShare;
         QColor brand = colours.brand();
         brand.setAlphaF(float(bandOpacity));
         p.fillRect(QRectF(r.left(), r.bottom() - band, r.width(), band), brand);
@@ -146,5 +147,5 @@ void FilmstripView::paintTile(QPainter& p, int index)
         }
     }
     if (m_actions.isTicked && m_actions.isTicked(item))
-        PickMark::paint(p, tickRect(r), true);
+        PickMark::paint(p, tickRect(r), true, PickMark::green(), m_percent / 100);
 }

@@ -2,15 +2,31 @@
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 #include "BrevixUI/ContactSheet/SheetTilePlan.h"
+#include "BrevixUI/Look/TextScale.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Filmstrip {
 
+double tileSideAt(double percent)
+{
+    return TextScale::glyphSideAt(tileSide, percent);
+}
+
+double heightAt(double percent)
+{
+    return tileSideAt(percent) + (height - tileSide);
+}
+
+double tickSideAt(double percent)
+{
+    return TextScale::glyphSideAt(tickSide, percent);
+}
+
 double RowGeometry::contentWidth() const
 {
-    const double tiles = count > 0 ? count * tileSide + (count - 1) * tileGap : 0;
+    const double tiles = count > 0 ? count * side + (count - 1) * tileGap : 0;
     return rowLeading + tiles + rowTrailing;
 }
 
@@ -21,16 +37,16 @@ double RowGeometry::maxScroll(double viewWidth) const
 
 QRectF RowGeometry::tileRect(int index, double scroll) const
 {
-    return QRectF(rowLeading + index * (tileSide + tileGap) - scroll, (height - tileSide) / 2, tileSide, tileSide);
+    return QRectF(rowLeading + index * (side + tileGap) - scroll, (stripHeight - side) / 2, side, side);
 }
 
 std::pair<int, int> RowGeometry::visibleRange(double scroll, double viewWidth) const
 {
     if (count <= 0 || viewWidth <= 0)
         return {0, 0};
-    const double pitch = tileSide + tileGap;
+    const double pitch = side + tileGap;
     const double from = scroll - rowLeading;
-    const int first = std::clamp(int(std::floor((from - tileSide) / pitch)) + 1, 0, count);
+    const int first = std::clamp(int(std::floor((from - side) / pitch)) + 1, 0, count);
     const int last = std::clamp(int(std::ceil((from + viewWidth) / pitch)), first, count);
     return {first, last};
 }
@@ -40,7 +56,7 @@ std::optional<int> RowGeometry::indexAt(QPointF point, double scroll) const
     const double x = point.x() + scroll - rowLeading;
     if (x < 0 || count <= 0)
         return std::nullopt;
-    const int index = int(x / (tileSide + tileGap));
+    const int index = int(x / (side + tileGap));
     if (index >= count || !tileRect(index, scroll).contains(point))
         return std::nullopt;
     return index;

@@ -1,4 +1,5 @@
-// The filmstrip's rules as plain values: where each 72-point tile lies in the scrolling row, which
+// The filmstrip's rules as plain values: where each tile (72 points at 100 %, grown with the text)
+// lies in the scrolling row, which
 // tiles are in view for a scroll offset (the strip paints only those, however long it is), where
 // the controls sit at the trailing end, the count and the strip's spoken name, what a click does
 // with the modifier keys held, which mark a tile's top-right corner carries, and the work line's
@@ -44,10 +45,21 @@ inline constexpr double stepGap = 2;
 inline constexpr double stepRadius = 4;
 inline constexpr double disabledOpacity = 0.4;
 
-// The row of tiles, scrolled by `scroll` points.
+// The tiles grow with the words beside them (the count and "Show all"), as the badges on them
+// do: 72 at 100 %, 144 at 200 % (`percent` as TextScale gives it). The strip grows with them and
+// keeps its room above and below the tiles (108 high at 100 %, 180 at 200 %), and the tick grows
+// as the grid's does (18 at 100 %).
+double tileSideAt(double percent);
+double heightAt(double percent);
+double tickSideAt(double percent);
+
+// The row of tiles, scrolled by `scroll` points, for tiles `side` across in a strip `stripHeight`
+// high.
 struct RowGeometry
 {
     int count = 0;
+    double side = tileSide;
+    double stripHeight = height;
 
     double contentWidth() const;  // padding included
     double maxScroll(double viewWidth) const;

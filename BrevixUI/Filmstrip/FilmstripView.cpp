@@ -26,7 +26,7 @@ FilmstripView::FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, A
 {
     TilesAccessible::install();
     setObjectName(QStringLiteral("filmstrip"));
-    setFixedHeight(int(Filmstrip::height));
+    setFixedHeight(int(heightAt(m_percent)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -51,11 +51,35 @@ FilmstripView::FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, A
     connect(&m_liftClock, &QTimer::timeout, this, &FilmstripView::stepLift);
     build();
     setItems({}, std::nullopt);
+    TextScale::follow(this, m_store, [this] { followTextScale(); });
 }
 
 QSize FilmstripView::sizeHint() const
 {
-    return QSize(int(std::ceil(geometry().contentWidth())), int(Filmstrip::height));
+    return QSize(int(std::ceil(geometry().contentWidth())), int(geometry().stripHeight));
+}
+
+void FilmstripView::setTilesFollowText(bool follow)
+{
+    if (follow == m_tilesFollowText)
+        return;
+    m_tilesFollowText = follow;
+    followTextScale();
+}
+
+void FilmstripView::followTextScale()
+{
+    const double percent = m_tilesFollowText ? TextScale::percent(m_store) : 100;
+    if (percent == m_percent)
+        return;
+    m_percent = percent;
+    setFixedHeight(int(heightAt(m_percent)));
+    updateGeometry();
+    setScrollOffset(m_scroll);
+    placeControls();
+    syncScrollBar();
+    updateRegions();
+    update();
 }
 
 void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> currentID, BatchSnapshot::Changes changes)
@@ -231,9 +255,10 @@ void FilmstripView::activateTile(int index)
         m_actions.onOpen(m_items.at(index));
 }
 
-QRectF FilmstripView::tickRect(const QRectF& tile)
+QRectF FilmstripView::tickRect(const QRectF& tile) const
 {
-    return QRectF(tile.right() - markInset - tickSide, tile.bottom() - markInset - tickSide, tickSide, tickSide);
+    const double side = tickSideAt(m_percent);
+    return QRectF(tile.right() - markInset - side, tile.bottom() - markInset - side, side, side);
 }
 
 void FilmstripView::placeTickProbes()

@@ -1,4 +1,5 @@
-// The filmstrip: one widget on "well" that paints only the 72-point tiles in view, however many
+// The filmstrip: one widget on "well" that paints only the 72-point tiles in view (grown with the
+// text where the owner asks, the strip's height with them), however many
 // pictures the strip holds, with the count, the step buttons and "Show all" at its trailing end on
 // a backdrop that fades in over 40 points. The scrolling row ends where the controls begin, at
 // every text size: no tile is ever drawn under them. Dragging anywhere pans the row sideways (open hand,
@@ -47,6 +48,13 @@ public:
 
     FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, Actions actions, QWidget* parent = nullptr);
 
+    // The tiles, their tick and the strip's height grow with the text (144 at 200 %), live, as
+    // the count and "Show all" beside them do. The watermark editor's strip, the one way to see
+    // what the mark is tried on, asks for it; the main window's keeps 72 so that a short window
+    // at a large text size leaves the pictures above it their room.
+    void setTilesFollowText(bool follow);
+    bool tilesFollowText() const { return m_tilesFollowText; }
+
     // `changes`: the engine's record of where `items` changed, while they are a snapshot's
     // pictures as published (AppModelQueue::visibleChanges), so that pictures known to keep their
     // places are not walked; none for any other list.
@@ -54,7 +62,10 @@ public:
     const QList<BatchItem>& items() const { return m_items; }
     std::optional<int> currentID() const { return m_currentID; }
 
-    Filmstrip::RowGeometry geometry() const { return {int(m_items.size())}; }
+    Filmstrip::RowGeometry geometry() const
+    {
+        return {int(m_items.size()), Filmstrip::tileSideAt(m_percent), Filmstrip::heightAt(m_percent)};
+    }
     double scrollOffset() const { return m_scroll; }
     void setScrollOffset(double x);
     // A tile's rectangle now, lifted while hovered.
@@ -109,7 +120,9 @@ private:
     void updateRegions();
     void placeTickProbes();
     QRectF removeRect(const QRectF& tile) const;
-    static QRectF tickRect(const QRectF& tile);
+    QRectF tickRect(const QRectF& tile) const;
+    // A new text size: the tiles, the strip's height and what stands on them follow.
+    void followTextScale();
     // FilmstripPaint.cpp.
     void paintTile(QPainter& p, int index);
     const QImage& shadow(bool medium);
@@ -134,6 +147,8 @@ private:
 
     ThumbnailCache& m_thumbnails;
     DefaultsStore& m_store;
+    bool m_tilesFollowText = false;
+    double m_percent = 100; // the text size the tiles are laid out for: 100 unless they follow it
     Actions m_actions;
     QList<BatchItem> m_items;
     BatchSnapshot::Changes m_itemsChanges;

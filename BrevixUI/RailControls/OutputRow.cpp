@@ -55,7 +55,33 @@ OutputRow::OutputRow(const OutputSpec& output, bool isSelected, Actions actions,
         run(m_actions.onToggle);
     });
     connect(m_remove, &QAbstractButton::clicked, this, [this] { run(m_actions.onDelete); });
+    // The words, and the box with them, follow a change of the text size at once.
+    TextScale::follow(this, m_store, [this] {
+        updateGeometry();
+        place();
+        update();
+    });
     apply();
+}
+
+double OutputRow::boxSideAt(double percent)
+{
+    return TextScale::glyphSideAt(boxSide, percent);
+}
+
+double OutputRow::boxSideNow() const
+{
+    return boxSideAt(TextScale::percent(m_store));
+}
+
+double OutputRow::removeSideAt(double percent)
+{
+    return removeSide + removeGlyphAt(percent) - removeGlyph;
+}
+
+double OutputRow::removeGlyphAt(double percent)
+{
+    return TextScale::glyphSideAt(removeGlyph, percent);
 }
 
 void OutputRow::setState(const OutputSpec& output, bool isSelected, Actions actions)
@@ -106,7 +132,7 @@ void OutputRow::run(const std::function<void()>& action)
 double OutputRow::contentHeight() const
 {
     const double text = std::ceil(nameFont(m_store).height()) + std::ceil(summaryFont(m_store).height());
-    return std::max<double>(boxSide, text);
+    return std::max(boxSideNow(), text);
 }
 
 QRectF OutputRow::fillRect() const
@@ -131,11 +157,15 @@ QRectF OutputRow::pillRect() const
 void OutputRow::place()
 {
     const QRectF content = contentRect();
-    m_box->setGeometry(QRect(int(content.left()), int(std::round(content.center().y() - boxSide / 2.0)), boxSide,
-                             boxSide));
+    const int side = int(boxSideNow());
+    m_box->setSide(side);
+    m_box->setGeometry(QRect(int(content.left()), int(std::round(content.center().y() - side / 2.0)), side, side));
     const QRectF row = fillRect().adjusted(fillOverhang, 0, -fillOverhang, 0);
+    const double percent = TextScale::percent(m_store);
+    const int remove = int(removeSideAt(percent));
+    m_remove->setSides(remove, removeGlyphAt(percent));
     m_remove->setGeometry(
-        QRect(int(row.right()) - removeSide + removeShiftRight, int(row.top()) - removeShiftUp, removeSide, removeSide));
+        QRect(int(row.right()) - remove + removeShiftRight, int(row.top()) - removeShiftUp, remove, remove));
     m_remove->raise();
 }
 
@@ -143,14 +173,14 @@ QSize OutputRow::sizeHint() const
 {
     const UIFont name = nameFont(m_store);
     const double text = std::max(name.advance(m_output.name), summaryFont(m_store).advance(OutputRows::formatLabel(m_output)));
-    const double width = 2 * fillOverhang + boxSide + spacing + text + spacing
+    const double width = 2 * fillOverhang + boxSideNow() + spacing + text + spacing
         + summaryFont(m_store).advance(m_output.suffix) + 2 * pillSidePadding;
     return {int(std::ceil(width)), int(std::ceil(removeShiftUp + 2 * verticalPadding + contentHeight()))};
 }
 
 QSize OutputRow::minimumSizeHint() const
 {
-    return {2 * fillOverhang + boxSide, sizeHint().height()};
+    return {int(2 * fillOverhang + boxSideNow()), sizeHint().height()};
 }
 
 void OutputRow::resizeEvent(QResizeEvent*)
@@ -174,7 +204,7 @@ void OutputRow::paintEvent(QPaintEvent*)
     const QRectF pill = pillRect();
     const UIFont name = nameFont(m_store);
     const UIFont summary = summaryFont(m_store);
-    const double left = content.left() + boxSide + spacing;
+    const double left = content.left() + boxSideNow() + spacing;
     const double textWidth = std::max(0.0, pill.left() - spacing - left);
     const double nameHeight = std::ceil(name.height());
     const double summaryHeight = std::ceil(summary.height());
@@ -269,9 +299,18 @@ void OutputIncludeBox::setDimmed(bool dimmed)
     update();
 }
 
+void OutputIncludeBox::setSide(int side)
+{
+    if (side == m_side)
+        return;
+    m_side = side;
+    updateGeometry();
+    update();
+}
+
 QSize OutputIncludeBox::sizeHint() const
 {
-    return {OutputRow::boxSide, OutputRow::boxSide};
+    return {m_side, m_side};
 }
 
 void OutputIncludeBox::paintEvent(QPaintEvent*)
@@ -282,7 +321,7 @@ void OutputIncludeBox::paintEvent(QPaintEvent*)
     painter.setOpacity(m_dimmed ? OutputRow::offOpacity : 1.0);
     const QColor ink = isChecked() ? BrevixTokens::successGreen() : colors(QStringLiteral("text2"));
     SymbolImage::paint(painter, isChecked() ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
-                       QRectF(0, 0, OutputRow::boxSide, OutputRow::boxSide), Tokens::FontWeight::regular, ink);
+                       QRectF(0, 0, m_side, m_side), Tokens::FontWeight::regular, ink);
 }
 
 OutputRemoveButton::OutputRemoveButton(QWidget* parent) : QAbstractButton(parent)
@@ -291,9 +330,19 @@ OutputRemoveButton::OutputRemoveButton(QWidget* parent) : QAbstractButton(parent
     hide();
 }
 
+void OutputRemoveButton::setSides(int side, double glyph)
+{
+    if (side == m_side && glyph == m_glyph)
+        return;
+    m_side = side;
+    m_glyph = glyph;
+    updateGeometry();
+    update();
+}
+
 QSize OutputRemoveButton::sizeHint() const
 {
-    return {OutputRow::removeSide, OutputRow::removeSide};
+    return {m_side, m_side};
 }
 
 void OutputRemoveButton::paintEvent(QPaintEvent*)
@@ -301,9 +350,9 @@ void OutputRemoveButton::paintEvent(QPaintEvent*)
     const ThemedColor colors = DesignEnvironment::values(this).colors();
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const QRectF circle(0, 0, OutputRow::removeSide, OutputRow::removeSide);
-    ControlPaint::fillRounded(painter, circle, OutputRow::removeSide / 2.0, colors(QStringLiteral("danger")));
-    const double side = 8;
+    const QRectF circle(0, 0, m_side, m_side);
+    ControlPaint::fillRounded(painter, circle, m_side / 2.0, colors(QStringLiteral("danger")));
+    const double side = m_glyph;
     // The heaviest stroke the design kit has stands in for bold.
     SymbolImage::paintCentred(painter, QStringLiteral("xmark"), circle.center(), side, Tokens::FontWeight::semibold,
                               Qt::white);

@@ -42,8 +42,9 @@ public:
     static constexpr int radius = 8;
     static constexpr int pillSidePadding = 6;
     static constexpr int pillVerticalPadding = 2;
-    static constexpr int boxSide = 16;
-    static constexpr int removeSide = 16;
+    static constexpr int boxSide = 16; // at 100 %; the box grows with the words beside it
+    static constexpr int removeSide = 16;  // at 100 %, around its 8-point mark; both grow with the text
+    static constexpr int removeGlyph = 8;
     static constexpr int removeShiftRight = 4;
     static constexpr int removeShiftUp = 2;
     static constexpr double nameSize = 15;
@@ -57,6 +58,14 @@ public:
 
     // A new value from the owner, redrawn; the hover state stays.
     void setState(const OutputSpec& output, bool isSelected, Actions actions);
+
+    // The include box's side at a text size in per cent: 16 at 100 %, grown with the name and the
+    // summary beside it (32 at 200 %).
+    static double boxSideAt(double percent);
+    double boxSideNow() const;
+    // The remove button's circle and its mark: 16 around 8 at 100 %, 24 around 16 at 200 %.
+    static double removeSideAt(double percent);
+    static double removeGlyphAt(double percent);
 
     // "Web, JPEG 75 · 2048 px, ending -web": the whole row spoken as one button.
     static QString spokenLabel(const OutputSpec& output);
@@ -113,6 +122,8 @@ class OutputIncludeBox : public QAbstractButton {
 public:
     explicit OutputIncludeBox(QWidget* parent);
     void setDimmed(bool dimmed);
+    // The square the row gives it, at the text size.
+    void setSide(int side);
     QSize sizeHint() const override;
 
 protected:
@@ -120,6 +131,7 @@ protected:
 
 private:
     bool m_dimmed = false;
+    int m_side = OutputRow::boxSide;
 };
 
 // The round red remove button shown over the row's top trailing corner under the pointer.
@@ -128,8 +140,14 @@ class OutputRemoveButton : public QAbstractButton {
 
 public:
     explicit OutputRemoveButton(QWidget* parent);
+    // The circle's side and its mark's at the text size, as the row gives them.
+    void setSides(int side, double glyph);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_side = OutputRow::removeSide;
+    double m_glyph = OutputRow::removeGlyph;
 };

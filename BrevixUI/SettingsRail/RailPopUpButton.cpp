@@ -67,14 +67,26 @@ double RailPopUpButton::chevronWidthFor(const UIFont& font)
     return chevronWidth * std::max(1.0, font.pixelSize() / textSize);
 }
 
+double RailPopUpButton::chevronGapFor(const UIFont& font)
+{
+    return chevronGap * chevronWidthFor(font) / chevronWidth;
+}
+
+QRectF RailPopUpButton::chevronBox(const UIFont& font, double width, double height)
+{
+    const double w = chevronWidthFor(font);
+    const double tall = 11 * w / chevronWidth;
+    return QRectF(width - padding - w, (height - tall) / 2, w, tall);
+}
+
 QRectF RailPopUpButton::textBox(const UIFont& font, double width, double height)
 {
-    return QRectF(padding, 0, std::max(0.0, width - 2 * padding - chevronWidthFor(font) - 6), height);
+    return QRectF(padding, 0, std::max(0.0, width - 2 * padding - chevronWidthFor(font) - chevronGapFor(font)), height);
 }
 
 double RailPopUpButton::idealWidth(const UIFont& font, double titleWidth)
 {
-    return std::ceil(titleWidth + 2 * padding + chevronWidthFor(font) + 6);
+    return std::ceil(titleWidth + 2 * padding + chevronWidthFor(font) + chevronGapFor(font));
 }
 
 QString RailPopUpButton::shownTitle() const
@@ -147,10 +159,11 @@ void RailPopUpButton::paintFace(QPainter& painter, const QWidget& widget, const 
                            colors(QStringLiteral("text1")), false);
 
     // Two small chevrons, up and down, grown with the words: the menu opens over the button.
-    const double w = chevronWidthFor(face.font);
+    const QRectF place = chevronBox(face.font, widget.width(), box.height());
+    const double w = place.width();
     const double k = w / chevronWidth;
-    const double x = widget.width() - padding - w;
-    const double mid = box.center().y();
+    const double x = place.left();
+    const double mid = place.center().y();
     QPainterPath chevrons;
     chevrons.moveTo(x, mid - 2 * k);
     chevrons.lineTo(x + w / 2, mid - 5.5 * k);

@@ -24,6 +24,13 @@ public:
     static constexpr double padding = 10;
     static constexpr double chevronWidth = 8; // at the 13-point text; the chevrons grow with it
     static double chevronWidthFor(const UIFont& font);
+    // The room between the words and the chevrons: 6 at the 13-point text, grown as the chevrons
+    // are, so that larger words never run into them.
+    static constexpr double chevronGap = 6;
+    static double chevronGapFor(const UIFont& font);
+    // Where the chevrons stand in a face `width` wide and `height` high: `padding` in from the
+    // trailing edge, centred up and down.
+    static QRectF chevronBox(const UIFont& font, double width, double height = buttonHeight);
     static constexpr double textSize = 13;
 
     RailPopUpButton(const QString& name, DefaultsStore& store, QWidget* parent = nullptr);

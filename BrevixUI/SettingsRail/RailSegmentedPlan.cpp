@@ -22,12 +22,17 @@ std::pair<UIFont, QString> fitWord(const QString& word, const UIFont& font, doub
     return {shrunk, shrunk.elided(word, Qt::ElideRight, room)};
 }
 
+double stretchedWordRoom(const UIFont& font)
+{
+    return RailSegmentedPlan::stretchedRoom * std::max(0.0, font.pixelSize() / RailSegmentedPlan::wordSize - 1);
+}
+
 RailSegmentedPlan planRailSegmented(const QStringList& words, const UIFont& font, std::optional<qsizetype> selected,
                                     std::optional<qsizetype> hovered, bool hugsContent, double width)
 {
     using P = RailSegmentedPlan;
     const qsizetype count = words.size();
-    const double inner = hugsContent ? P::hugPadding : 0;
+    double inner = hugsContent ? P::hugPadding : stretchedWordRoom(font);
     const double height = std::max(P::minimumHeight, font.height());
     const double gaps = count > 1 ? P::gap * double(count - 1) : 0;
 
@@ -52,9 +57,17 @@ RailSegmentedPlan planRailSegmented(const QStringList& words, const UIFont& font
     // The control's words share one size: the widest word for its segment sets how far all of
     // them shrink, so no word is drawn smaller than its neighbours.
     UIFont shared = font;
-    if (!hugsContent) {
+    if (!hugsContent && count > 0) {
+        // The room gives way before the words would go below the least size the views set (11 of
+        // the word's 13 points): a readable word wins over the room beside it.
+        const UIFont least(font.pixelSize() * P::leastWordScale, Tokens::FontWeight::medium);
+        double widestLeast = 0;
+        for (const QString& word : words)
+            widestLeast = std::max(widestLeast, least.advance(word));
+        // 1 to spare each side, so that the shrinking (which measures as it goes) stays above it.
+        inner = std::clamp((share - widestLeast) / 2 - 1, 0.0, inner);
         for (qsizetype i = 0; i < count; ++i) {
-            const UIFont fitted = fitWord(words[i], font, share).first;
+            const UIFont fitted = fitWord(words[i], font, share - 2 * inner).first;
             if (fitted.pixelSize() < shared.pixelSize())
                 shared = fitted;
         }

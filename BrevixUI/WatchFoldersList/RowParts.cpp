@@ -3,6 +3,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/PaintedTextLog.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr double glyphSize = 15;
-constexpr int buttonSide = 24;
+constexpr double buttonSide = 24;
 
 }
 
@@ -52,14 +53,34 @@ void ElidedLine::paintEvent(QPaintEvent*)
     paintLine(painter, font(), rect(), shownText(), DesignEnvironment::values(this).colors()(m_colorToken));
 }
 
-SymbolButton::SymbolButton(QString symbol, QString colorToken, const QString& accessibleName, QWidget* parent)
-    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_colorToken(std::move(colorToken))
+SymbolButton::SymbolButton(QString symbol, QString colorToken, const QString& accessibleName, DefaultsStore& store,
+                           QWidget* parent)
+    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_colorToken(std::move(colorToken)), m_store(store)
 {
     setAccessibleName(accessibleName);
     // One Tab stop; a click leaves the keyboard where it was.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    TextScale::follow(this, m_store, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+double SymbolButton::glyphSideAt(double percent)
+{
+    return TextScale::glyphSideAt(glyphSize, percent);
+}
+
+double SymbolButton::buttonSideAt(double percent)
+{
+    return buttonSide + glyphSideAt(percent) - glyphSize;
+}
+
+double SymbolButton::percent() const
+{
+    return TextScale::percent(m_store);
 }
 
 void SymbolButton::setTurn(double degrees)
@@ -72,7 +93,8 @@ void SymbolButton::setTurn(double degrees)
 
 QSize SymbolButton::sizeHint() const
 {
-    return {buttonSide, buttonSide};
+    const int side = int(buttonSideAt(percent()));
+    return {side, side};
 }
 
 void SymbolButton::paintEvent(QPaintEvent*)
@@ -84,11 +106,13 @@ void SymbolButton::paintEvent(QPaintEvent*)
     QColor ink = colors(m_colorToken);
     if (isDown())
         ink.setAlphaF(ink.alphaF() * 0.6);
-    const QImage glyph = SymbolImage::make(m_symbol, glyphSize, Tokens::FontWeight::regular, ink, devicePixelRatioF());
+    const double side = glyphSideAt(percent());
+    const QImage glyph = SymbolImage::make(m_symbol, side, Tokens::FontWeight::regular, ink, devicePixelRatioF());
     painter.save();
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(m_turn);
-    painter.drawImage(QRectF(-glyphSize / 2, -glyphSize / 2, glyphSize, glyphSize), glyph);
+    painter.drawImage(QRectF(-side / 2, -side / 2, side, side), glyph);
+    PaintedTextLog::addGlyph(painter, m_symbol, QRectF(-side / 2, -side / 2, side, side));
     painter.restore();
     if (hasFocus())
         ControlPaint::focusRing(painter, rect(), 6, colors.accent());

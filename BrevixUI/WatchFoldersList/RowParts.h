@@ -42,8 +42,14 @@ class SymbolButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    // `glyph` is 13 px (the row's text size) in a square button of `side`.
-    SymbolButton(QString symbol, QString colorToken, const QString& accessibleName, QWidget* parent = nullptr);
+    // The glyph is 15 px in a 24 px square at 100 %; both grow with the row's words.
+    SymbolButton(QString symbol, QString colorToken, const QString& accessibleName, DefaultsStore& store,
+                 QWidget* parent = nullptr);
+
+    // The glyph's side and the button's at a text size in per cent: 15 in 24 at 100 %, 30 in 39 at
+    // 200 % (the room around the glyph kept).
+    static double glyphSideAt(double percent);
+    static double buttonSideAt(double percent);
 
     // Clockwise, in degrees, about the glyph's centre.
     double turn() const { return m_turn; }
@@ -55,7 +61,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double percent() const;
+
     QString m_symbol;
     QString m_colorToken;
+    DefaultsStore& m_store;
     double m_turn = 0;
 };

@@ -32,6 +32,7 @@ QString WatchFolderNotice::symbol(Tone tone)
 WatchFolderNotice::Plan WatchFolderNotice::plan(const QString& text, double width, const DefaultsStore& store)
 {
     const UIFont font = TextScale::appFont(Tokens::Content::caption.size, Tokens::FontWeight::regular, false, store);
+    const double glyphSize = TextScale::glyphSide(WatchFolderNotice::glyphSize, store);
     const double textLeft = padding + glyphSize + gap;
     Plan plan;
     plan.text = TextBlock::layout(font, text, std::max(1.0, width - textLeft - padding), false);
@@ -63,7 +64,7 @@ QSize WatchFolderNotice::sizeHint() const
 
 QSize WatchFolderNotice::minimumSizeHint() const
 {
-    return {int(2 * padding + glyphSize + gap + 40), heightForWidth(naturalWidth)};
+    return {int(2 * padding + TextScale::glyphSide(glyphSize, store()) + gap + 40), heightForWidth(naturalWidth)};
 }
 
 void WatchFolderNotice::paintEvent(QPaintEvent*)
@@ -75,7 +76,7 @@ void WatchFolderNotice::paintEvent(QPaintEvent*)
     QColor tint = ink;
     tint.setAlphaF(0.1);
     ControlPaint::fillRounded(painter, rect(), radius, tint);
-    painter.drawImage(layout.glyph,
-                      SymbolImage::make(symbol(m_tone), glyphSize, Tokens::FontWeight::regular, ink, devicePixelRatioF()));
+    painter.drawImage(layout.glyph, SymbolImage::make(symbol(m_tone), layout.glyph.width(), Tokens::FontWeight::regular,
+                                                      ink, devicePixelRatioF()));
     layout.text.paint(painter, layout.textTopLeft, ink);
 }

@@ -18,7 +18,7 @@ public:
     static constexpr double padding = 8;
     static constexpr double gap = 6;
     static constexpr double radius = 8;
-    static constexpr double glyphSize = 11;
+    static constexpr double glyphSize = 11; // at 100 %; it grows with the sentence
 
     // "dangerInk" or "warning".
     static QString colorToken(Tone tone);

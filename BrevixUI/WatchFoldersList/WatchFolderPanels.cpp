@@ -14,6 +14,19 @@
 
 #include <memory>
 
+QString WatchFolderPanels::title(Panel panel)
+{
+    switch (panel) {
+    case Panel::place:
+        return QStringLiteral("Choose a place for the watch folder");
+    case Panel::folderToWatch:
+        return QStringLiteral("Choose a folder to watch");
+    case Panel::destination:
+        return QStringLiteral("Choose a folder for compressed files");
+    }
+    return {};
+}
+
 QString WatchFolderPanels::prompt(Panel panel)
 {
     switch (panel) {
@@ -49,6 +62,9 @@ QFileDialog* WidgetWatchFolderPanels::makePanel(Panel panel, const std::optional
 {
     auto* dialog = new QFileDialog(parent);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Named for what it chooses, never Qt's own "Find Directory"; set before the look reserves
+    // the title's width.
+    dialog->setWindowTitle(title(panel));
     DialogLook::panel(*dialog, message(panel));
     if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("panelMessage")))
         label->setTextFormat(Qt::PlainText);

@@ -29,6 +29,9 @@ public:
     // True for "Stop Watching"; Cancel, Escape or closing the box give false.
     virtual bool confirmStopWatching(const QString& name) = 0;
 
+    // The window title, which says what the panel chooses: "Choose a place for the watch folder",
+    // "Choose a folder to watch", "Choose a folder for compressed files".
+    static QString title(Panel panel);
     // "Choose", "Watch", "Save compressed files to".
     static QString prompt(Panel panel);
     // "Where should the watch folder live?", "Watch", "Save compressed files to".

@@ -102,11 +102,11 @@ QWidget* WatchFolderRow::makeClosedLine()
     row->addLayout(texts, 1);
 
     m_disclosure = new SymbolButton(QStringLiteral("chevron.right"), QStringLiteral("text2"),
-                                    WatchFolderRowTexts::disclosureName(m_folder), line);
+                                    WatchFolderRowTexts::disclosureName(m_folder), m_store, line);
     m_disclosure->setObjectName(QStringLiteral("watchFolderRow.disclosure"));
     connect(m_disclosure, &QAbstractButton::clicked, this, [this] { setOpen(!m_open); });
     m_remove = new SymbolButton(QStringLiteral("minus.circle"), QStringLiteral("dangerInk"),
-                                WatchFolderRowTexts::removeName(m_folder), line);
+                                WatchFolderRowTexts::removeName(m_folder), m_store, line);
     m_remove->setObjectName(QStringLiteral("watchFolderRow.remove"));
     connect(m_remove, &QAbstractButton::clicked, this, [this] {
         if (m_onRemove)

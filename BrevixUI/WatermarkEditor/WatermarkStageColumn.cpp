@@ -50,6 +50,8 @@ WatermarkStageColumn::WatermarkStageColumn(AppModel& model, ThumbnailCache& thum
     actions.onShowAll = [] {};
     m_strip = new FilmstripView(thumbnails, model.defaults(), std::move(actions), this);
     m_strip->setObjectName(QStringLiteral("editor.watermark.filmstrip"));
+    // The pictures the mark is tried on grow with the words around them.
+    m_strip->setTilesFollowText(true);
     column->addWidget(m_strip);
 }
 

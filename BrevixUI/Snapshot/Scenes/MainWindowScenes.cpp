@@ -336,6 +336,9 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     const std::pair<QString, std::pair<SceneGroup, QSizeF>> doubled[] = {
         {QStringLiteral("rail-dark"), {SceneGroup::railPlain, QSizeF(rail, 1800)}},
         {QStringLiteral("rail-watermark-dark"), {SceneGroup::railPlain, QSizeF(rail, 2000)}},
+        // The outputs' rows with their include boxes, and the effort's choices under the quality.
+        {QStringLiteral("rail-outputs-dark"), {SceneGroup::railVariants, QSizeF(rail, 2600)}},
+        {QStringLiteral("rail-avif-dark"), {SceneGroup::railVariants, QSizeF(rail, 2000)}},
         {QStringLiteral("listview-dark"), {SceneGroup::listAndFilmstrip, QSizeF(981, 560)}},
         {QStringLiteral("prefs-general-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1150)}},
         {QStringLiteral("editor-text-dark"), {SceneGroup::watermarkEditor, QSizeF(1401, 1500)}},

@@ -89,4 +89,8 @@ void Snapshotter::SceneGroups::addWatchFolderRowScenes(SceneRegistry& registry)
                  rowScene(QStringLiteral("watchrow-dark"), ColorScheme::dark, WatchFolder::Afterwards::moveToDone));
     registry.add(SceneGroup::watchFolderRow,
                  rowScene(QStringLiteral("watchrow-light"), ColorScheme::light, WatchFolder::Afterwards::leaveInPlace));
+    // At twice the text: the glyphs grow with the words.
+    registry.add(SceneGroup::watchFolderRow,
+                 atTextScale(rowScene(QStringLiteral("watchrow-dark"), ColorScheme::dark, WatchFolder::Afterwards::moveToDone),
+                             200));
 }

@@ -508,6 +508,39 @@ TEST_F(ActivityPanelTest, TheLiveDotTheSpinnerAndTheThumbnailsGrowWithTheText)
     }
 }
 
+// The gap between the live dot and the name grows with them (8 at 100 %, 16 at 200 %), so that the
+// halo at its largest breath never reaches the name's first letter, at any text size.
+TEST_F(ActivityPanelTest, TheLiveDotsHaloAtItsLargestBreathStaysClearOfTheName)
+{
+    const struct
+    {
+        double scale;
+        double gap;
+        double nameLeft;
+    } plans[] = {{1, 8, 32}, {2, 16, 48}};
+    for (const auto& plan : plans) {
+        EXPECT_DOUBLE_EQ(ActivityStyle::headerGapAt(plan.scale), plan.gap) << plan.scale;
+        EXPECT_DOUBLE_EQ(ActivityStyle::nameLeftAt(plan.scale), plan.nameLeft) << plan.scale;
+    }
+    clipboard->refreshWatching();
+    for (const double percent : TextScale::steps) {
+        SCOPED_TRACE(percent);
+        const double s = percent / 100;
+        defaults.setDouble(TextScale::key, percent);
+        ActivityPanel panel(*centre, *clipboard, defaults, false, {}, executor);
+        panel.resize(panel.sizeHint());
+        QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        PaintedTextLog::open();
+        panel.render(&image);
+        const QList<PaintedText> texts = PaintedTextLog::close();
+        const auto name = std::find_if(texts.begin(), texts.end(), [](const PaintedText& t) { return t.text == "Tessary"; });
+        ASSERT_NE(name, texts.end());
+        const double haloReach = 16 + ActivityStyle::dotRadius * s + ActivityStyle::haloRadius * s * ActivityStyle::haloBreath;
+        EXPECT_GE(name->ink.left() - haloReach, 2 * s) << "the halo's widest reach against the name";
+        EXPECT_GE(name->ink.left(), ActivityStyle::nameLeftAt(s) - 0.5);
+    }
+}
+
 // Held shorter than it is (twice the text, four results and a clipboard result, on a short screen):
 // the foot stays whole at the panel's bottom under its rule and only the list above it scrolls,
 // its overlay bar shown from the start, with no pointer over it; scrolled to its end, the list's

@@ -26,6 +26,30 @@ TEST(FilmstripGeometry, TilesSitInARowWithTheirPadding)
     EXPECT_EQ(row.indexAt(QPointF(20, 10), 0), std::nullopt) << "above the tiles";
 }
 
+// Grown with the text, the tiles keep the strip's room above and below them and the row's gaps.
+TEST(FilmstripGeometry, GrownTilesKeepTheirRoomAndGaps)
+{
+    const struct
+    {
+        double percent;
+        double side;
+        double height;
+        double tick;
+    } sizes[] = {{100, 72, 108, 18}, {150, 108, 144, 27}, {200, 144, 180, 36}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.percent);
+        EXPECT_DOUBLE_EQ(tileSideAt(size.percent), size.side);
+        EXPECT_DOUBLE_EQ(heightAt(size.percent), size.height);
+        EXPECT_DOUBLE_EQ(tickSideAt(size.percent), size.tick);
+        const RowGeometry row{3, size.side, size.height};
+        EXPECT_EQ(row.tileRect(1, 0), QRectF(16 + size.side + 8, 18, size.side, size.side));
+        EXPECT_DOUBLE_EQ(row.contentWidth(), 16 + 3 * size.side + 2 * 8 + 16);
+        EXPECT_EQ(row.indexAt(QPointF(16 + size.side + 4, 50), 0), std::nullopt) << "the gap between tiles";
+        EXPECT_EQ(row.indexAt(QPointF(16 + size.side + 10, 50), 0), 1);
+        EXPECT_EQ(row.visibleRange(0, 16 + size.side + 4), (std::pair<int, int>{0, 1}));
+    }
+}
+
 TEST(FilmstripGeometry, VisibleRangeIsOnlyTheTilesInView)
 {
     const RowGeometry row{5000};

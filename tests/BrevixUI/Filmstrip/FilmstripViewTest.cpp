@@ -4,6 +4,7 @@
 #include "BrevixUI/Deck/DeckControls.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
@@ -447,4 +448,32 @@ TEST(FilmstripView, TheCountNeverRunsUnderTheButtonsWhateverItsLengthOrTextSize)
         }
         EXPECT_GE(showAllWidths[1], showAllWidths[0] * 14 / 10) << showAllWidths[0] << " then " << showAllWidths[1];
     }
+}
+
+// The main window's strip keeps its 72-point tiles at any text size; one that follows the text
+// (the watermark editor's) grows its tiles, tick and height with it, live, and back.
+TEST(FilmstripView, TilesThatFollowTheTextGrowWithItLive)
+{
+    Strip strip(numberedItems(4));
+    FilmstripView& view = *strip.view;
+    strip.store.setDouble(TextScale::key, 200);
+    EXPECT_FALSE(view.tilesFollowText());
+    EXPECT_EQ(view.height(), 108);
+    EXPECT_EQ(view.tileRect(0).size(), QSizeF(72, 72));
+
+    view.setTilesFollowText(true);
+    EXPECT_EQ(view.height(), 180);
+    EXPECT_EQ(view.sizeHint().height(), 180);
+    EXPECT_EQ(view.tileRect(1), QRectF(16 + 144 + 8, 18, 144, 144));
+    // The ticked tile's mark grows with it, inside its corner.
+    const QList<QWidget*> ticks = view.findChildren<QWidget*>("strip.tile.tick");
+    ASSERT_EQ(ticks.size(), 1);
+    const QRectF ticked = view.tileRect(1); // id 2 is ticked
+    EXPECT_EQ(ticks.first()->geometry(), QRect(int(ticked.right() - 4 - 36), int(ticked.bottom() - 4 - 36), 36, 36));
+    strip.store.setDouble(TextScale::key, 150);
+    EXPECT_EQ(view.height(), 144);
+    EXPECT_EQ(view.tileRect(0).size(), QSizeF(108, 108));
+    strip.store.setDouble(TextScale::key, 100);
+    EXPECT_EQ(view.height(), 108);
+    EXPECT_EQ(view.tileRect(0).size(), QSizeF(72, 72));
 }

@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/OutputRow.h"
+#include "DesignKit/Look/PaintedTextLog.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QAction>
@@ -205,5 +206,52 @@ TEST(OutputRow, ProofAt2xWithSelectionDimmingAndTheRemoveButton)
         // The row that is off: its name dimmed to 0.45 over the fill, the fill itself full strength.
         const QPoint offFill = pixel(at + QPointF(off->pos()) + QPointF(3, off->fillRect().center().y()));
         EXPECT_TRUE(near(image.pixelColor(offFill), well));
+    }
+}
+
+// The include box grows with the name and summary beside it (16 at 100 %, 32 at 200 %), stays
+// centred on the two lines, and the name starts the row's 8 past it at every text size; the
+// remove button's circle grows with its mark (16 around 8, 24 around 16) and keeps its corner.
+TEST(OutputRow, TheIncludeBoxAndTheRemoveButtonGrowWithTheWordsBesideThem)
+{
+    EXPECT_EQ(OutputRow::boxSideAt(100), 16);
+    EXPECT_EQ(OutputRow::boxSideAt(200), 32);
+    EXPECT_EQ(OutputRow::removeSideAt(100), 16);
+    EXPECT_EQ(OutputRow::removeGlyphAt(100), 8);
+    EXPECT_EQ(OutputRow::removeSideAt(200), 24);
+    EXPECT_EQ(OutputRow::removeGlyphAt(200), 16);
+    Counts counts;
+    for (const double percent : TextScale::steps) {
+        SCOPED_TRACE(percent);
+        MemoryDefaultsStore store;
+        store.setDouble(TextScale::key, percent);
+        OutputRow row(starter(1), false, counting(counts), store);
+        row.resize(300, row.sizeHint().height());
+        row.show();
+        const QRect box = row.includeBox()->geometry();
+        EXPECT_EQ(box.width(), OutputRow::boxSideAt(percent));
+        EXPECT_EQ(box.height(), box.width());
+        EXPECT_NEAR(box.center().y() + 0.5, row.contentRect().center().y(), 1);
+        EXPECT_GE(row.contentRect().height(), box.height());
+        row.setHovering(true);
+        const QRect remove = row.removeButton()->geometry();
+        EXPECT_EQ(remove.size(), QSize(int(OutputRow::removeSideAt(percent)), int(OutputRow::removeSideAt(percent))));
+        EXPECT_NEAR(remove.right() + 1, row.contentRect().right() + OutputRow::removeShiftRight, 1);
+        EXPECT_EQ(remove.top(), 0);
+        row.setHovering(false);
+
+        QImage image(row.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        PaintedTextLog::open();
+        row.render(&image);
+        const QList<PaintedText> drawn = PaintedTextLog::close();
+        const auto name = std::find_if(drawn.begin(), drawn.end(), [&](const PaintedText& t) { return t.text == row.output().name; });
+        ASSERT_NE(name, drawn.end());
+        EXPECT_GE(name->ink.left(), box.right() + 1 + OutputRow::spacing - 0.5);
+        EXPECT_LE(name->ink.left(), box.right() + 1 + OutputRow::spacing + 2);
+        // The glyph drawn fills the box it is given.
+        const auto glyph = std::find_if(drawn.begin(), drawn.end(), [](const PaintedText& t) { return t.glyph; });
+        ASSERT_NE(glyph, drawn.end());
+        EXPECT_NEAR(glyph->ink.width(), box.width(), 1);
     }
 }

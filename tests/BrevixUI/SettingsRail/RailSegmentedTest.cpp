@@ -1,3 +1,4 @@
+#include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCensus.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -90,9 +91,10 @@ TEST(RailSegmentedPlan, StretchedSegmentsShareTheWidthAndLongWordsShrinkThenCut)
 {
     const QString longWord = "Considerably longer";
     const double natural = words().advance(longWord);
+    const auto segments = [](double wordRoom) { return 2 * wordRoom + 2 + 4; };
     // Room for three quarters of the word: it shrinks and stays whole.
     const double roomy = natural * 0.75;
-    RailSegmentedPlan plan = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, 2 * roomy + 2 + 4);
+    RailSegmentedPlan plan = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, segments(roomy));
     EXPECT_DOUBLE_EQ(plan.segments[0].rect.width(), plan.segments[1].rect.width());
     EXPECT_EQ(plan.segments[1].text, longWord);
     EXPECT_NEAR(plan.segments[1].font.pixelSize(), 13 * 0.75, 0.25);
@@ -103,7 +105,7 @@ TEST(RailSegmentedPlan, StretchedSegmentsShareTheWidthAndLongWordsShrinkThenCut)
 
     // Room for a third: half size at most, then cut with an ellipsis, on one line.
     const double tight = natural / 3;
-    plan = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, 2 * tight + 2 + 4);
+    plan = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, segments(tight));
     EXPECT_DOUBLE_EQ(plan.segments[1].font.pixelSize(), 6.5);
     EXPECT_DOUBLE_EQ(plan.segments[0].font.pixelSize(), 6.5);
     EXPECT_TRUE(plan.segments[1].text.endsWith(QChar(0x2026))) << plan.segments[1].text.toStdString();
@@ -115,6 +117,47 @@ TEST(RailSegmentedPlan, StretchedSegmentsShareTheWidthAndLongWordsShrinkThenCut)
     plan = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, ideal.width());
     EXPECT_EQ(plan.segments[1].text, longWord);
     EXPECT_DOUBLE_EQ(plan.segments[0].font.pixelSize(), 13);
+}
+
+// Stretched words keep clear of their neighbours by the room each side (none at 100 %, where a
+// word may fill its segment, 12 at 200 %) plus the segments' gap: in the rail, "Balanced" and
+// "Thorough" never touch at any text size.
+// Where keeping the room would shrink the words below 11 of their 13 points (the six formats at
+// 200 %), the room gives way first, and never more than it must.
+TEST(RailSegmentedPlan, StretchedNeighboursKeepApartAsTheWordsGrow)
+{
+    EXPECT_DOUBLE_EQ(stretchedWordRoom(words(100)), 0);
+    EXPECT_DOUBLE_EQ(stretchedWordRoom(words(150)), 6);
+    EXPECT_DOUBLE_EQ(stretchedWordRoom(words(200)), 12);
+    const auto gapsBetween = [](const RailSegmentedPlan& plan) {
+        QList<double> gaps;
+        for (qsizetype i = 0; i + 1 < plan.segments.size(); ++i) {
+            const RailSegmentFace& left = plan.segments[i];
+            const RailSegmentFace& right = plan.segments[i + 1];
+            gaps.append(right.rect.center().x() - right.font.advance(right.text) / 2
+                        - (left.rect.center().x() + left.font.advance(left.text) / 2));
+        }
+        return gaps;
+    };
+    const QStringList efforts{"Fast", "Balanced", "Thorough"};
+    const QStringList formats{"JPEG", "PNG", "WebP", "AVIF", "HEIC", "JXL"};
+    for (const double percent : TextScale::steps) {
+        SCOPED_TRACE(percent);
+        const double railContent = BrevixTokens::Metrics::railWidthAt(percent) - 32;
+        const double room = stretchedWordRoom(words(percent));
+        const RailSegmentedPlan effort = planRailSegmented(efforts, words(percent), 1, std::nullopt, false, railContent);
+        for (const double gap : gapsBetween(effort))
+            EXPECT_GE(gap, 2 * room + RailSegmentedPlan::gap - 0.01);
+        const RailSegmentedPlan format = planRailSegmented(formats, words(percent), 0, std::nullopt, false, railContent);
+        EXPECT_GE(format.segments[0].font.pixelSize(), 11 * percent / 100 - 0.01);
+        for (const double gap : gapsBetween(format))
+            EXPECT_GE(gap, RailSegmentedPlan::gap);
+        // Tighter than the least size allows: the room is gone and the words shrink, never overlapping.
+        const RailSegmentedPlan tight = planRailSegmented(efforts, words(percent), 1, std::nullopt, false, railContent * 0.5);
+        EXPECT_LT(tight.segments[0].font.pixelSize(), 11 * percent / 100);
+        for (const double gap : gapsBetween(tight))
+            EXPECT_GE(gap, RailSegmentedPlan::gap - 0.01);
+    }
 }
 
 TEST(RailSegmentedPlan, SelectedThenHoveredWordsAreText1)

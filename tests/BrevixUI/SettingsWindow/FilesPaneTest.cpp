@@ -1,13 +1,17 @@
 #include "BrevixUI/Look/KeyboardReturn.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsParts/PrefsRow.h"
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
+#include "BrevixUI/SettingsRail/RailPopUpButton.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsWindow/Panes/CompressionPane.h"
 #include "BrevixUI/SettingsWindow/Panes/FilesPane.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Look/PaintedTextLog.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QApplication>
@@ -17,8 +21,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include "BrevixUI/SettingsRail/RailPopUpButton.h"
-
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,6 +314,49 @@ TEST(CompressionPane, AnEmptyStoreShowsTheRecipeDefaultsAndPicksStoreTheirTexts)
     EXPECT_EQ(opened.store.stringValue("colourHandling"), "lab");
     opened.store.setString("colourHandling", "convertToSRGB");
     EXPECT_EQ(combo("Profile")->currentText(), "Convert to sRGB");
+}
+
+// Each pop-up of the pane grows to hold its longest choice whole, and the words keep the room
+// before the chevrons that the chevrons grow with: 6 at 100 %, 12 at 200 %.
+TEST(CompressionPane, AtEveryTextSizeEachPopUpHoldsItsChoiceWholeClearOfItsChevrons)
+{
+    const struct
+    {
+        double percent;
+        double gap;
+    } plans[] = {{100, 6}, {200, 12}};
+    for (const auto& plan : plans) {
+        const UIFont font(13 * plan.percent / 100, Tokens::FontWeight::regular);
+        EXPECT_DOUBLE_EQ(RailPopUpButton::chevronGapFor(font), plan.gap) << plan.percent;
+        EXPECT_DOUBLE_EQ(RailPopUpButton::textBox(font, 200).right() + plan.gap,
+                         RailPopUpButton::chevronBox(font, 200).left()) << plan.percent;
+    }
+    for (const double percent : TextScale::steps) {
+        SCOPED_TRACE(percent);
+        Opened opened(SettingsPane::compression, [percent](DefaultsStore& store) { store.setDouble(TextScale::key, percent); });
+        SettingsWindow& window = *opened.window;
+        for (const QString label : {"Profile", "Colour detail", "Keep"}) {
+            SCOPED_TRACE(label.toStdString());
+            auto* popUp = qobject_cast<PopUpChoice*>(row(window, label)->control());
+            ASSERT_NE(popUp, nullptr);
+            for (int i = 0; i < popUp->count(); ++i) {
+                popUp->setCurrentIndex(i);
+                QImage image(popUp->size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                PaintedTextLog::open();
+                popUp->render(&image);
+                const QList<PaintedText> drawn = PaintedTextLog::close();
+                const auto title = std::find_if(drawn.begin(), drawn.end(), [](const PaintedText& t) { return !t.glyph; });
+                const auto chevrons = std::find_if(drawn.begin(), drawn.end(), [](const PaintedText& t) { return t.glyph; });
+                ASSERT_NE(title, drawn.end());
+                ASSERT_NE(chevrons, drawn.end());
+                EXPECT_EQ(title->text, popUp->itemText(i)) << "whole";
+                const double gap = RailPopUpButton::chevronGapFor(popUp->faceFont());
+                // The chevrons' logged box takes in their pen's half width.
+                EXPECT_LE(title->ink.right() + gap - 2 * percent / 100, chevrons->ink.left()) << popUp->itemText(i).toStdString();
+            }
+        }
+    }
 }
 
 namespace {

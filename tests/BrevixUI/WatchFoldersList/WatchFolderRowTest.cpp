@@ -10,6 +10,7 @@
 #include "BrevixUI/WatchFoldersList/WatchFolderNotice.h"
 #include "BrevixUI/WatchFoldersList/WatchFolderRowTexts.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/PaintedTextLog.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/widgets/NoSilentControl.h"
 
@@ -244,6 +245,52 @@ TEST_F(WatchFolderRowTest, OpenEveryPartIsWholeAndClearOfTheOthersAtEachTextSize
                     << label->shownText().toStdString();
             TextScale::setHarnessOverride(std::nullopt);
         }
+}
+
+// The disclosure and remove glyphs grow with the row's words (15 in a 24 square at 100 %, 30 in
+// 39 at 200 %), and live: a change of the text size reaches a row already shown.
+TEST_F(WatchFolderRowTest, TheRowsGlyphsGrowWithItsWords)
+{
+    const struct
+    {
+        double percent;
+        double glyph;
+        double button;
+    } plans[] = {{100, 15, 24}, {150, 23, 32}, {200, 30, 39}};
+    for (const auto& plan : plans) {
+        EXPECT_EQ(SymbolButton::glyphSideAt(plan.percent), plan.glyph) << plan.percent;
+        EXPECT_EQ(SymbolButton::buttonSideAt(plan.percent), plan.button) << plan.percent;
+    }
+    auto row = make();
+    row->show();
+    for (const auto& plan : plans) {
+        SCOPED_TRACE(plan.percent);
+        store.setDouble(TextScale::key, plan.percent);
+        row->resize(528, row->heightForWidth(528));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (SymbolButton* button : {row->disclosureButton(), row->removeButton()}) {
+            EXPECT_EQ(button->size(), QSize(int(plan.button), int(plan.button)));
+            QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            PaintedTextLog::open();
+            button->render(&image);
+            const QList<PaintedText> drawn = PaintedTextLog::close();
+            ASSERT_EQ(drawn.size(), 1);
+            EXPECT_TRUE(drawn.first().glyph);
+            EXPECT_DOUBLE_EQ(drawn.first().ink.width(), plan.glyph);
+        }
+    }
+}
+
+TEST(WatchFolderNoticeTest, TheGlyphGrowsWithTheSentence)
+{
+    for (const double percent : {100.0, 200.0}) {
+        MemoryDefaultsStore store;
+        store.setDouble(TextScale::key, percent);
+        const WatchFolderNotice::Plan plan = WatchFolderNotice::plan(QStringLiteral("Left out."), 400, store);
+        EXPECT_DOUBLE_EQ(plan.glyph.width(), 11 * percent / 100) << percent;
+        EXPECT_DOUBLE_EQ(plan.textTopLeft.x(), WatchFolderNotice::padding + plan.glyph.width() + WatchFolderNotice::gap);
+    }
 }
 
 TEST(WatchFolderNoticeTest, ALongSentenceGrowsTheNoticeAndIsNeverCut)

@@ -189,24 +189,30 @@ TEST_F(WatchFoldersListViewTest, TheKeysThatStartedAFlowGoToWhatItLeavesInTheirP
     EXPECT_TRUE(keysOn(view->addButton())) << "no row left";
 }
 
-TEST(WatchFolderPanelsTest, TheFolderPanelsCarryTheirWordsAndThePlaceOneItsBox)
+TEST(WatchFolderPanelsTest, TheFolderPanelsCarryTheirTitlesAndWordsAndThePlaceOneItsBox)
 {
     using Panel = WatchFolderPanels::Panel;
     const struct {
         Panel panel;
+        const char* title;
         const char* prompt;
         const char* message;
         bool hasBox;
     } cases[] = {
-        {Panel::place, "Choose", "Where should the watch folder live?", true},
-        {Panel::folderToWatch, "Watch", "Watch", false},
-        {Panel::destination, "Save compressed files to", "Save compressed files to", false},
+        {Panel::place, "Choose a place for the watch folder", "Choose", "Where should the watch folder live?", true},
+        {Panel::folderToWatch, "Choose a folder to watch", "Watch", "Watch", false},
+        {Panel::destination, "Choose a folder for compressed files", "Save compressed files to",
+         "Save compressed files to", false},
     };
     QTemporaryDir start;
     for (const auto& c : cases) {
         std::unique_ptr<QFileDialog> panel(WidgetWatchFolderPanels::makePanel(c.panel, start.path(), nullptr));
         EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(panel->fileMode(), QFileDialog::Directory);
+        // Its title says what it chooses, also once Qt has had its say on the mode.
+        EXPECT_EQ(panel->windowTitle(), QString::fromUtf8(c.title));
+        panel->setFileMode(QFileDialog::Directory);
+        EXPECT_EQ(panel->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(panel->labelText(QFileDialog::Accept), QString::fromUtf8(c.prompt));
         EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("panelMessage"))->text(), QString::fromUtf8(c.message));
         EXPECT_EQ(QDir(panel->directory()).canonicalPath(), QDir(start.path()).canonicalPath());

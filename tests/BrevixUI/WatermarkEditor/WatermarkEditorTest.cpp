@@ -121,6 +121,8 @@ TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
     editor->refreshNow();
     EXPECT_EQ(column->filmstrip()->currentID(), -1);
     EXPECT_EQ(column->filmstrip()->items().size(), 2);
+    // The strip of the pictures the mark is tried on grows with the text.
+    EXPECT_TRUE(column->filmstrip()->tilesFollowText());
     EXPECT_TRUE(column->notice()->isVisible());
     EXPECT_EQ(column->noticeText()->text(), "Two sample pictures, because the batch is empty");
 
