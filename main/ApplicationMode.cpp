@@ -13,6 +13,7 @@
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Files/NativeNames.h"
 #include "Platform/Files/TemporaryRecord.h"
+#include "Platform/Process/ProcessEnd.h"
 #include "Platform/Process/WorkerPriority.h"
 
 #include <QApplication>
@@ -104,6 +105,9 @@ std::optional<int> handToRunningInstance(const QStringList& files, std::unique_p
 
 int runApplication(int argc, char** argv)
 {
+    // Bounds the end of the run once it is armed below; declared first, it goes last, after the
+    // application and everything in it.
+    ProcessEnd end;
     QApplication application(argc, argv);
     // The toolkit has taken its own words out of argv; what else is not ours is named, not refused
     // (launchers and session managers pass words of their own).
@@ -141,5 +145,13 @@ int runApplication(int argc, char** argv)
     // files from the file manager, preset files among them going to the preset import.
     if (const QStringList files = openedFiles(argc, argv); !files.isEmpty())
         FinderService::open(FinderService::checkedPaths(FinderServiceBus::resolvedArguments(files)));
-    return application.exec();
+    const int status = application.exec();
+    // The run has ended (Quit, a signal, the session's end) and the watch folders have handed in
+    // their last results. What must outlive the process goes to disk now; the rest then comes down
+    // in order, within a bound: pictures still being encoded are not waited for (their copies are
+    // discarded by the quit), and their work folders and temporary files go with the process.
+    assembly.savePreferences();
+    first.reset();
+    end.arm(status);
+    return status;
 }

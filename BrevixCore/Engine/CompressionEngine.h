@@ -8,7 +8,8 @@
 //
 // Staging: each engine makes one private folder "brevix-staging-<UUID>" inside this user's 0700
 // work folder and holds a lock on it for its lifetime, so that a sweep by another instance never
-// removes it. The folder goes with the engine.
+// removes it. The folder goes with the engine, or with the process when the end of the run does
+// not wait for the engine's jobs (WorkFolders::removeHeldFolders).
 
 #include "BrevixCore/Engine/EngineCore.h"
 #include "BrevixCore/Engine/PictureEncoder.h"

@@ -28,6 +28,8 @@
 #include <QIcon>
 #include <QPalette>
 
+#include <tuple>
+
 DesktopAssembly::DesktopAssembly()
     : m_defaults(std::make_shared<FileDefaultsStore>(FileDefaultsStore::userStorePath()))
     // Before the application sets a palette of its own: the platform theme's highlight is the
@@ -64,6 +66,11 @@ DesktopAssembly::~DesktopAssembly()
 {
     NotificationsPane::setAuthorizationReader({});
     m_defaults->flush();
+}
+
+void DesktopAssembly::savePreferences()
+{
+    std::ignore = m_defaults->flush();
 }
 
 std::shared_ptr<DefaultsStore> DesktopAssembly::defaults()

@@ -41,6 +41,10 @@ public:
     void endRun() override;
     void launchQuitGuard() override;
 
+    // The preferences file as it stands now (the history and the watch folders' records with it):
+    // at the end of the run, before anything may be left unjoined.
+    void savePreferences();
+
 private:
     std::shared_ptr<FileDefaultsStore> m_defaults;
     std::unique_ptr<PortalAppearance> m_appearance;

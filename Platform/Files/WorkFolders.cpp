@@ -11,9 +11,11 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/file.h>
@@ -91,6 +93,84 @@ FileResult<QString> createUniqueFolder(const QString& parent, const QString& pre
     if (::mkdir(native.constData(), 0700) != 0)
         return FileErrors::make(errno, QStringLiteral("Couldn’t create the folder"), path);
     return path;
+}
+
+namespace {
+
+// The folders this process holds. Never destroyed: an end that abandons running work removes
+// them while static objects may already be going.
+struct HeldPaths
+{
+    std::mutex lock;
+    QSet<QString> paths;
+};
+
+HeldPaths& heldPaths()
+{
+    static HeldPaths* const shared = new HeldPaths;
+    return *shared;
+}
+
+}
+
+HeldFolder::HeldFolder(QString path, UniqueFd lock)
+    : m_path(std::move(path)), m_lock(std::move(lock))
+{
+    if (m_path.isEmpty())
+        return;
+    HeldPaths& held = heldPaths();
+    std::lock_guard guard(held.lock);
+    held.paths.insert(m_path);
+}
+
+HeldFolder::HeldFolder(HeldFolder&& other) noexcept
+    : m_path(std::exchange(other.m_path, QString())), m_lock(std::move(other.m_lock))
+{
+}
+
+HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_path = std::exchange(other.m_path, QString());
+        m_lock = std::move(other.m_lock);
+    }
+    return *this;
+}
+
+HeldFolder::~HeldFolder()
+{
+    release();
+}
+
+void HeldFolder::release()
+{
+    if (!m_path.isEmpty()) {
+        HeldPaths& held = heldPaths();
+        std::lock_guard guard(held.lock);
+        held.paths.remove(m_path);
+    }
+    m_path.clear();
+    m_lock.reset();
+}
+
+void removeHeldFolders()
+{
+    QSet<QString> paths;
+    {
+        HeldPaths& held = heldPaths();
+        std::lock_guard guard(held.lock);
+        paths = held.paths;
+    }
+    for (const QString& path : std::as_const(paths)) {
+        // Work still running in the folder may name a file in it while it goes; a few rounds
+        // take that too.
+        struct stat info {};
+        for (int round = 0; round < 3 && !removeTree(path); ++round) {
+            if (::lstat(FilePaths::nativePath(path).constData(), &info) != 0 && errno == ENOENT)
+                break;
+        }
+    }
 }
 
 FileResult<HeldFolder> createHeldFolder(const QString& parent, const QString& prefix)

@@ -25,19 +25,34 @@ FileResult<QString> createUniqueFolder(const QString& parent, const QString& pre
 
 // A folder in use by this process. While the object lives it holds a lock on the folder, which
 // tells a sweep by any other instance that the folder is not left over, however old it looks.
+// The process also knows its held folders, so that an end that cannot wait for their owners still
+// removes them (removeHeldFolders).
 class HeldFolder {
 public:
     HeldFolder() = default;
-    HeldFolder(QString path, UniqueFd lock) : m_path(std::move(path)), m_lock(std::move(lock)) {}
+    HeldFolder(QString path, UniqueFd lock);
+    HeldFolder(HeldFolder&& other) noexcept;
+    HeldFolder& operator=(HeldFolder&& other) noexcept;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    ~HeldFolder();
+
     const QString& path() const { return m_path; }
 
 private:
+    void release();
+
     QString m_path;
     UniqueFd m_lock;
 };
 
 // As createUniqueFolder, and held.
 FileResult<HeldFolder> createHeldFolder(const QString& parent, const QString& prefix);
+
+// Removes every folder this process holds now, with everything in it, whoever holds it: for a
+// process that ends without waiting for the owners (work still running in them is abandoned).
+// The owners still hold their (now missing) folders. Safe from any thread.
+void removeHeldFolders();
 
 // Removes the entries of `parent` whose names begin with `prefix` and that were last modified
 // more than `olderThanSeconds` ago, with everything in them. Leaves alone hidden entries,

@@ -9,6 +9,7 @@
 // does here, where no hidden name ever shows.
 
 #include "LiveDesktop.h"
+#include "LiveFiles.h"
 
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
@@ -21,43 +22,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/stat.h>
 
 namespace {
 
-// The picture of the report: 7000 x 5000 at the highest JPEG quality, noise so that its output
-// stays large and takes a while to write.
-QByteArray largePhoto()
-{
-    QImage image(7000, 5000, QImage::Format_RGB32);
-    QRandomGenerator random(5);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const quint32 value = random.generate();
-            line[x] = qRgb(int(value & 255), (x * 3 + y) & 255, int((value >> 8) & 255));
-        }
-    }
-    return PictureFixtures::jpeg(image, 100);
-}
-
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-bool onOneFileSystem(const QString& a, const QString& b)
-{
-    struct stat first {}, second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-        && first.st_dev == second.st_dev;
-}
+using LiveFiles::entriesOf;
+using LiveFiles::largePhoto;
+using LiveFiles::onOneFileSystem;
 
 class KilledWriteLiveTest : public ::testing::Test
 {
@@ -80,15 +55,7 @@ protected:
     // As on a file system without unnamed files; `temporary` replaces TMPDIR when given.
     QProcessEnvironment withoutUnnamedFiles(const QString& temporary = {}) const
     {
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TESSARY_NO_UNNAMED_FILES));
-        // The sanitizers' runtime would otherwise refuse a library loaded before it.
-        const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
-        if (!temporary.isEmpty())
-            environment.insert(QStringLiteral("TMPDIR"), temporary);
-        return environment;
+        return LiveFiles::withoutUnnamedFiles(temporary);
     }
 
     std::optional<LiveDesktop::Frame> launch(const QProcessEnvironment& environment)

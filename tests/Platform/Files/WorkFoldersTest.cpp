@@ -139,4 +139,31 @@ TEST(WorkFolders, ASweepRemovesOnlyOldStagingFoldersNobodyHolds)
     EXPECT_FALSE(QFileInfo::exists(released));
 }
 
+// An end that cannot wait for the folders' owners still takes every folder held now, whoever
+// holds it (moved to another owner too), with what is in it; a folder no longer held is its
+// owner's to keep, and the owners go afterwards as usual.
+TEST(WorkFolders, RemovingTheHeldFoldersTakesEachFolderStillHeldAndNoOther)
+{
+    QTemporaryDir dir;
+    auto first = WorkFolders::createHeldFolder(dir.path(), "held-");
+    auto second = WorkFolders::createHeldFolder(dir.path(), "held-");
+    auto released = WorkFolders::createHeldFolder(dir.path(), "held-");
+    ASSERT_TRUE(first.ok() && second.ok() && released.ok());
+    QDir(first.value().path()).mkpath("inner");
+    QFile(first.value().path() + "/inner/out.png").open(QIODevice::WriteOnly);
+    WorkFolders::HeldFolder moved = std::move(second.value());
+    const QString kept = released.value().path();
+    released = PlatformError{};
+    QDir(dir.path()).mkdir("other");
+
+    WorkFolders::removeHeldFolders();
+    EXPECT_FALSE(QFileInfo::exists(first.value().path()));
+    EXPECT_FALSE(QFileInfo::exists(moved.path()));
+    EXPECT_TRUE(QFileInfo::exists(kept)) << "a folder no longer held was taken";
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("other")));
+    first = PlatformError{};
+    moved = WorkFolders::HeldFolder();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({QFileInfo(kept).fileName(), "other"}));
+}
+
 }
