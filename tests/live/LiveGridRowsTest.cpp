@@ -2,7 +2,7 @@
 // the largest text size, read back from the screen: its three rows are equally tall, whatever
 // the summary block over its foot needs.
 
-#include "LiveDesktop.h"
+#include "LiveTessaryTest.h"
 
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
@@ -60,27 +60,16 @@ QList<TileRun> picturesDown(const QImage& screen, int x)
     return runs;
 }
 
-class LiveGridRowsTest : public ::testing::TestWithParam<int>
+class LiveGridRowsTest : public LiveTessaryTest, public ::testing::WithParamInterface<int>
 {
 protected:
-    void TearDown() override
-    {
-        if (tessary.state() != QProcess::NotRunning) {
-            tessary.kill();
-            tessary.waitForFinished(5000);
-        }
-    }
-
-    LiveDesktop desktop;
-    QProcess tessary;
+    QSize screen() const override { return QSize(1280, 720); }
 };
 
 }
 
 TEST_P(LiveGridRowsTest, TwelvePicturesFillThreeRowsOfOneHeightAtThisTextSize)
 {
-    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
-        FAIL() << failure.toStdString();
     QStringList files;
     for (int i = 0; i < pictureCount; ++i) {
         QImage image(800, 600, QImage::Format_RGB32);

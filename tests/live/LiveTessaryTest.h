@@ -1,5 +1,5 @@
-// A test of the real `tessary` on a live desktop of its own, 1600 x 1000: the desktop started
-// before each case, Tessary ended after it.
+// A test of the real `tessary` on a live desktop of its own, 1600 x 1000 unless the test asks for
+// another screen: the desktop started before each case, Tessary ended after it.
 #pragma once
 
 #include "LiveDesktop.h"
@@ -13,7 +13,7 @@ class LiveTessaryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (const QString failure = desktop.start(QSize(1600, 1000)); !failure.isEmpty())
+        if (const QString failure = desktop.start(screen()); !failure.isEmpty())
             FAIL() << failure.toStdString();
     }
 
@@ -24,6 +24,8 @@ protected:
             tessary.waitForFinished(5000);
         }
     }
+
+    virtual QSize screen() const { return QSize(1600, 1000); }
 
     LiveDesktop desktop;
     QProcess tessary;

@@ -6,8 +6,8 @@
 // while a copy is being saved or the history is being written leaves the copy whole under its
 // name or absent, and the old or the new history, whole.
 
-#include "LiveDesktop.h"
 #include "LiveFiles.h"
+#include "LiveTessaryTest.h"
 
 #include "BrevixCore/History/SessionHistory.h"
 #include "BrevixCore/Presets/Preset.h"
@@ -111,23 +111,9 @@ bool watchRunnerWorked(qint64 pid, double seconds)
     });
 }
 
-class QuitWhileCompressingLiveTest : public ::testing::Test
+class QuitWhileCompressingLiveTest : public LiveTessaryTest
 {
 protected:
-    void SetUp() override
-    {
-        if (const QString failure = desktop.start(QSize(1600, 1000)); !failure.isEmpty())
-            FAIL() << failure.toStdString();
-    }
-
-    void TearDown() override
-    {
-        if (tessary.state() != QProcess::NotRunning) {
-            tessary.kill();
-            tessary.waitForFinished(5000);
-        }
-    }
-
     QString preferencesPath() const { return desktop.path(QStringLiteral("config/tessary/preferences.json")); }
     QString temporaryRecords() const { return desktop.path(QStringLiteral("home/.local/state/tessary/Temporary files")); }
 
@@ -186,9 +172,6 @@ protected:
         EXPECT_EQ(LiveFiles::entriesOf(workFolders), QStringList()) << "left in the private temporary folder";
         EXPECT_EQ(LiveFiles::entriesOf(temporaryRecords()), QStringList()) << "a record of temporary files was left";
     }
-
-    LiveDesktop desktop;
-    QProcess tessary;
 };
 
 enum class Ending { quitAnyway, terminate, terminateTwice, interruptThenHangUp, terminateUnderTheQuestion };
