@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QEvent>
@@ -288,13 +290,26 @@ QMargins likelyFrame(const QWidget& window)
     if (const std::optional<QMargins> own = WindowFrame::margins(window))
         return *own;
     const QWidget* other = windowTheUserWorksIn(&window);
-    const std::optional<QMargins> alike = other ? WindowFrame::margins(*other) : std::nullopt;
+    std::optional<QMargins> alike = other ? WindowFrame::margins(*other) : std::nullopt;
+    // Without one on screen (the main window minimised as the crash offer comes), another window
+    // of the application the window manager has framed: a minimised one keeps its frame.
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (alike)
+            break;
+        if (shown == &window || !shown->isVisible() || !isFramedWindow(shown))
+            continue;
+        alike = WindowFrame::margins(*shown);
+        other = shown;
+    }
     if (!alike)
         return estimatedFrame;
     // A window of fixed size has nothing to resize it by: where the other window's foot is a grip
-    // thicker than its sides (openbox's handle), this one's is as thin as them.
+    // thicker than its sides (openbox's handle), this one's is as thin as them. A message box
+    // fixes its size only as it shows, after it was centred by this frame.
     QMargins frame = *alike;
-    const auto fixed = [](const QWidget& w) { return w.minimumSize() == w.maximumSize(); };
+    const auto fixed = [](const QWidget& w) {
+        return w.minimumSize() == w.maximumSize() || qobject_cast<const QMessageBox*>(&w);
+    };
     if (fixed(window) && !fixed(*other))
         frame.setBottom(std::min(frame.bottom(), std::max(frame.left(), frame.right())));
     return frame;
@@ -312,7 +327,10 @@ void install()
 void keepInside(QWidget& window)
 {
     const QRect area = availableArea(window);
-    const QRect placed = inside(window.geometry(), frameMargins(window), area, window.minimumSize());
+    // Before the window manager has framed it, by the frame it is likely to get: by the generous
+    // estimate, a window placed by the application against the area's top (centred over a main
+    // window there) would be pushed down, and mapped, where it does not stay.
+    const QRect placed = inside(window.geometry(), likelyFrame(window), area, window.minimumSize());
     if (placed != window.geometry())
         window.setGeometry(placed);
 }
@@ -364,21 +382,51 @@ void showInFront(QWidget& window, bool centre)
     showInFrontOver(window, centre, windowTheUserWorksIn(&window), areaWhereTheUserLooks(&window));
 }
 
+namespace {
+
+// The window a window opened over the main window opens over: the main window, whichever window
+// has the keys (the offer that started a download is still up when the download's progress
+// opens, Settings may have the keys as Ctrl+Q asks); without the main window on screen, the window
+// the user works in; none without either.
+QWidget* ownerOf(const QWidget& window)
+{
+    QWidget* owner = mainWindowOnScreen(&window);
+    return owner ? owner : windowTheUserWorksIn(&window);
+}
+
+// showInFrontOver() over `owner`, on its screen's area; without an owner, in the area where the
+// user looks.
+void showCentredOver(QWidget& window, const QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : nullptr;
+    showInFrontOver(window, true, owner, screen ? screen->availableGeometry() : areaWhereTheUserLooks(&window));
+}
+
+}
+
+void showOverMainWindow(QWidget& window)
+{
+    showCentredOver(window, ownerOf(window));
+}
+
 void showAlert(QWidget& alert)
 {
-    // The main window's, as its own alerts are, whichever window has the keys (the offer that
-    // started a download is still up when the download's progress opens); without the main
-    // window on screen, the window the user works in.
-    QWidget* owner = mainWindowOnScreen(&alert);
-    if (!owner)
-        owner = windowTheUserWorksIn(&alert);
+    QWidget* owner = ownerOf(alert);
     // Its window exists before it is shown, so that it is a dialog of its owner from its first
     // mapping on: the window manager reads the hint then.
     alert.winId();
     if (QWindow* handle = alert.windowHandle())
         handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
-    const QScreen* screen = owner ? owner->screen() : nullptr;
-    showInFrontOver(alert, true, owner, screen ? screen->availableGeometry() : areaWhereTheUserLooks(&alert));
+    showCentredOver(alert, owner);
+}
+
+int runAlert(QDialog& alert)
+{
+    // Modal before it maps, so that the window manager is told so and the windows behind it are
+    // blocked from the start; exec() then finds it shown and only waits for the answer.
+    alert.setWindowModality(Qt::ApplicationModal);
+    showAlert(alert);
+    return alert.exec();
 }
 
 QRect popUpArea(const QWidget& anchor, int width)
