@@ -23,8 +23,10 @@ namespace {
 
 // Set on a window that fills its area until the window manager has framed it.
 const char* const fillsAreaProperty = "tessaryFillsAvailableArea";
-// Set on a window centred in this area until the window manager has framed it.
+// Set on a window centred in this area until the window manager has framed it, with the window
+// it was centred over, if any.
 const char* const centredInProperty = "tessaryCentredIn";
+const char* const centredOverProperty = "tessaryCentredOver";
 // How often, and how long after it was shown, a window's frame is looked for: the window manager
 // tells the frame in a property of its own, which moves nothing and so sends no event.
 constexpr int framePollMs = 40;
@@ -46,6 +48,25 @@ bool isFramedWindow(const QWidget* widget)
         return false;
     const Qt::WindowType type = widget->windowType();
     return (type == Qt::Window || type == Qt::Dialog) && !(widget->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// Where a window being centred is centred: over the window it opened over as that window lies
+// now (framed, or filling its area, since: the crash offer can come before the main window is),
+// else in what it was centred in; empty once it is placed.
+QRect centringTarget(const QWidget& window)
+{
+    const QRect stored = window.property(centredInProperty).toRect();
+    const QPointer<QWidget> over = window.property(centredOverProperty).value<QPointer<QWidget>>();
+    if (stored.isEmpty() || !over || !over->isVisible() || over->isMinimized())
+        return stored;
+    const QRect now = WindowPlacement::frameOf(*over).intersected(WindowPlacement::availableArea(window));
+    return now.isEmpty() ? stored : now;
+}
+
+void placed(QWidget& window)
+{
+    window.setProperty(centredInProperty, QVariant());
+    window.setProperty(centredOverProperty, QVariant());
 }
 
 class Placer : public QObject
@@ -94,7 +115,7 @@ protected:
         // Sized as it shows, before it is framed (a message box sets its size in its show event):
         // a window being centred is centred again at that size, before the window manager maps it.
         if (type == QEvent::Resize && !frameKnown) {
-            if (const QRect over = window->property(centredInProperty).toRect(); !over.isEmpty())
+            if (const QRect over = centringTarget(*window); !over.isEmpty())
                 window->setGeometry(WindowPlacement::centredOver(window->size(), WindowPlacement::likelyFrame(*window),
                                                                  over, WindowPlacement::availableArea(*window)));
             return false;
@@ -150,8 +171,8 @@ private:
         if (window.property(fillsAreaProperty).toBool()) {
             window.setProperty(fillsAreaProperty, QVariant());
             WindowPlacement::fill(window);
-        } else if (const QRect over = window.property(centredInProperty).toRect(); !over.isEmpty()) {
-            window.setProperty(centredInProperty, QVariant());
+        } else if (const QRect over = centringTarget(window); !over.isEmpty()) {
+            placed(window);
             window.setGeometry(WindowPlacement::centredOver(window.size(), WindowPlacement::frameMargins(window), over,
                                                             WindowPlacement::availableArea(window)));
         } else {
@@ -364,11 +385,12 @@ void showInFrontOver(QWidget& window, bool centre, const QWidget* over, const QR
             middle = area;
         window.setGeometry(centredOver(window.size(), likelyFrame(window), middle, area));
         window.setProperty(centredInProperty, middle);
+        window.setProperty(centredOverProperty, QVariant::fromValue(QPointer<QWidget>(const_cast<QWidget*>(over))));
     }
     window.show();
     // A platform that knows the frame at once: centred by it now.
-    if (const QRect middle = window.property(centredInProperty).toRect(); !middle.isEmpty() && frameKnown(window)) {
-        window.setProperty(centredInProperty, QVariant());
+    if (const QRect middle = centringTarget(window); !middle.isEmpty() && frameKnown(window)) {
+        placed(window);
         window.setGeometry(centredOver(window.size(), frameMargins(window), middle, availableArea(window)));
     }
     window.raise();

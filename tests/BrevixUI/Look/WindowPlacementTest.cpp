@@ -270,3 +270,24 @@ TEST(WindowPlacement, SettingsAndRunAlertsOpenCentredOverTheMainWindow)
     EXPECT_EQ(parent, main.windowHandle());
     EXPECT_EQ(question.clickedButton(), quit);
 }
+
+// Until the window manager has framed it, a window centred over another is centred over that
+// window as it lies now: the crash offer can come before the main window has taken its place.
+TEST(WindowPlacement, AWindowNotYetFramedIsCentredOverTheOtherAsItLiesNow)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setObjectName(QStringLiteral("mainWindow"));
+    main.setGeometry(area.left() + 20, area.top() + 60, 420, 320);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QWidget window(nullptr, Qt::Window);
+    window.setFixedSize(200, 120);
+    WindowPlacement::showOverMainWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    expectMiddleOver(window, main);
+
+    main.move(area.bottomRight() - QPoint(440, 340));
+    window.setFixedSize(240, 140); // sized again as it shows, before it is framed
+    expectMiddleOver(window, main);
+}
