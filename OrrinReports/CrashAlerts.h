@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QDialog;
 class QMessageBox;
 
 // What became of the question. `none`: it went without an answer, its window closed (by its close
@@ -27,8 +28,12 @@ public:
     static inline const QString dontSend = QStringLiteral("Don’t Send");
     // Dresses the alert as the application's alerts look (its icon, its window) before it shows.
     using Look = std::function<void(QMessageBox&)>;
+    // Runs the dressed alert modally where the application's alerts open (over the main window,
+    // else over the screen) and returns once it is answered; without one, the alert runs where
+    // the toolkit puts it.
+    using Run = std::function<void(QDialog&)>;
 
-    explicit WidgetCrashAlerts(Look look = {}) : m_look(std::move(look)) {}
+    explicit WidgetCrashAlerts(Look look = {}, Run run = {}) : m_look(std::move(look)), m_run(std::move(run)) {}
     CrashAnswer askToSend(const QString& question, const QString& whereReportsGo) override;
 
     // The alert, not yet shown; the caller owns it.
@@ -39,4 +44,5 @@ public:
 
 private:
     Look m_look;
+    Run m_run;
 };

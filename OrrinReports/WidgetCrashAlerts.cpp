@@ -52,6 +52,9 @@ CrashAnswer WidgetCrashAlerts::answer(const QMessageBox& box)
 CrashAnswer WidgetCrashAlerts::askToSend(const QString& question, const QString& whereReportsGo)
 {
     std::unique_ptr<QMessageBox> box(makeBox(question, whereReportsGo, m_look));
-    box->exec();
+    if (m_run)
+        m_run(*box);
+    else
+        box->exec();
     return answer(*box);
 }

@@ -6,6 +6,7 @@
 #include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/Look/DialogLook.h"
 #include "BrevixUI/QuickLook/QuickLookPreviewWindow.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Quit/QuitGuard.h"
 #include "BrevixUI/Signals/DesktopBatchNotifier.h"
 #include "BrevixUI/Signals/LauncherDockProgress.h"
@@ -139,7 +140,9 @@ void DesktopAssembly::installQuitGuard()
 std::unique_ptr<AppCrashOffer> DesktopAssembly::makeCrashOffer()
 {
     CrashOfferServices services;
-    services.alerts = std::make_shared<WidgetCrashAlerts>(&DialogLook::alert);
+    // The offer comes a moment after the main window is up: centred over it, as its alerts are.
+    services.alerts = std::make_shared<WidgetCrashAlerts>(&DialogLook::alert,
+                                                          [](QDialog& alert) { WindowPlacement::runAlert(alert); });
     services.mail = std::make_shared<XdgEmailComposer>();
     services.revealer = m_revealer;
     services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };

@@ -232,11 +232,15 @@ void ImageBrevixApp::openMainWindowAndActivate()
 void ImageBrevixApp::showSettings()
 {
     MainThread::require("ImageBrevixApp::showSettings");
-    const bool made = !m_settings;
-    if (made)
+    if (!m_settings)
         m_settings = new SettingsWindowHost(*this);
-    // Centred where the user looks when first made; afterwards where the user left it.
-    WindowPlacement::showInFront(*m_settings, made);
+    // Each time it opens, centred over the main window as its alerts are (its size may have
+    // changed with the text meanwhile, and the main window moved); already open, it stays where
+    // the user has it and only comes to the front.
+    if (m_settings->isVisible())
+        WindowPlacement::showInFront(*m_settings, false);
+    else
+        WindowPlacement::showOverMainWindow(*m_settings);
 }
 
 SettingsWindowHost* ImageBrevixApp::settingsWindow() const

@@ -40,9 +40,11 @@ SettingsWindowHost::SettingsWindowHost(ImageBrevixApp& app, QWidget* parent)
 
 void SettingsWindowHost::fitToScreen()
 {
+    // By the frame it is likely to get until the window manager has framed it: the room is then
+    // the same before and after, and the window does not change its size as it is framed.
     const QRect area = WindowPlacement::availableArea(*this);
     m_view->setRoom(area.isEmpty() ? std::nullopt
-                                   : std::optional<QSize>(area.marginsRemoved(WindowPlacement::frameMargins(*this)).size()));
+                                   : std::optional<QSize>(area.marginsRemoved(WindowPlacement::likelyFrame(*this)).size()));
     if (!isVisible())
         return;
     layout()->activate();

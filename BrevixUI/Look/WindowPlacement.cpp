@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QEvent>
@@ -21,8 +23,10 @@ namespace {
 
 // Set on a window that fills its area until the window manager has framed it.
 const char* const fillsAreaProperty = "tessaryFillsAvailableArea";
-// Set on a window centred in this area until the window manager has framed it.
+// Set on a window centred in this area until the window manager has framed it, with the window
+// it was centred over, if any.
 const char* const centredInProperty = "tessaryCentredIn";
+const char* const centredOverProperty = "tessaryCentredOver";
 // How often, and how long after it was shown, a window's frame is looked for: the window manager
 // tells the frame in a property of its own, which moves nothing and so sends no event.
 constexpr int framePollMs = 40;
@@ -44,6 +48,25 @@ bool isFramedWindow(const QWidget* widget)
         return false;
     const Qt::WindowType type = widget->windowType();
     return (type == Qt::Window || type == Qt::Dialog) && !(widget->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// Where a window being centred is centred: over the window it opened over as that window lies
+// now (framed, or filling its area, since: the crash offer can come before the main window is),
+// else in what it was centred in; empty once it is placed.
+QRect centringTarget(const QWidget& window)
+{
+    const QRect stored = window.property(centredInProperty).toRect();
+    const QPointer<QWidget> over = window.property(centredOverProperty).value<QPointer<QWidget>>();
+    if (stored.isEmpty() || !over || !over->isVisible() || over->isMinimized())
+        return stored;
+    const QRect now = WindowPlacement::frameOf(*over).intersected(WindowPlacement::availableArea(window));
+    return now.isEmpty() ? stored : now;
+}
+
+void placed(QWidget& window)
+{
+    window.setProperty(centredInProperty, QVariant());
+    window.setProperty(centredOverProperty, QVariant());
 }
 
 class Placer : public QObject
@@ -92,7 +115,7 @@ protected:
         // Sized as it shows, before it is framed (a message box sets its size in its show event):
         // a window being centred is centred again at that size, before the window manager maps it.
         if (type == QEvent::Resize && !frameKnown) {
-            if (const QRect over = window->property(centredInProperty).toRect(); !over.isEmpty())
+            if (const QRect over = centringTarget(*window); !over.isEmpty())
                 window->setGeometry(WindowPlacement::centredOver(window->size(), WindowPlacement::likelyFrame(*window),
                                                                  over, WindowPlacement::availableArea(*window)));
             return false;
@@ -148,8 +171,8 @@ private:
         if (window.property(fillsAreaProperty).toBool()) {
             window.setProperty(fillsAreaProperty, QVariant());
             WindowPlacement::fill(window);
-        } else if (const QRect over = window.property(centredInProperty).toRect(); !over.isEmpty()) {
-            window.setProperty(centredInProperty, QVariant());
+        } else if (const QRect over = centringTarget(window); !over.isEmpty()) {
+            placed(window);
             window.setGeometry(WindowPlacement::centredOver(window.size(), WindowPlacement::frameMargins(window), over,
                                                             WindowPlacement::availableArea(window)));
         } else {
@@ -288,13 +311,26 @@ QMargins likelyFrame(const QWidget& window)
     if (const std::optional<QMargins> own = WindowFrame::margins(window))
         return *own;
     const QWidget* other = windowTheUserWorksIn(&window);
-    const std::optional<QMargins> alike = other ? WindowFrame::margins(*other) : std::nullopt;
+    std::optional<QMargins> alike = other ? WindowFrame::margins(*other) : std::nullopt;
+    // Without one on screen (the main window minimised as the crash offer comes), another window
+    // of the application the window manager has framed: a minimised one keeps its frame.
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (alike)
+            break;
+        if (shown == &window || !shown->isVisible() || !isFramedWindow(shown))
+            continue;
+        alike = WindowFrame::margins(*shown);
+        other = shown;
+    }
     if (!alike)
         return estimatedFrame;
     // A window of fixed size has nothing to resize it by: where the other window's foot is a grip
-    // thicker than its sides (openbox's handle), this one's is as thin as them.
+    // thicker than its sides (openbox's handle), this one's is as thin as them. A message box
+    // fixes its size only as it shows, after it was centred by this frame.
     QMargins frame = *alike;
-    const auto fixed = [](const QWidget& w) { return w.minimumSize() == w.maximumSize(); };
+    const auto fixed = [](const QWidget& w) {
+        return w.minimumSize() == w.maximumSize() || qobject_cast<const QMessageBox*>(&w);
+    };
     if (fixed(window) && !fixed(*other))
         frame.setBottom(std::min(frame.bottom(), std::max(frame.left(), frame.right())));
     return frame;
@@ -312,7 +348,10 @@ void install()
 void keepInside(QWidget& window)
 {
     const QRect area = availableArea(window);
-    const QRect placed = inside(window.geometry(), frameMargins(window), area, window.minimumSize());
+    // Before the window manager has framed it, by the frame it is likely to get: by the generous
+    // estimate, a window placed by the application against the area's top (centred over a main
+    // window there) would be pushed down, and mapped, where it does not stay.
+    const QRect placed = inside(window.geometry(), likelyFrame(window), area, window.minimumSize());
     if (placed != window.geometry())
         window.setGeometry(placed);
 }
@@ -346,11 +385,12 @@ void showInFrontOver(QWidget& window, bool centre, const QWidget* over, const QR
             middle = area;
         window.setGeometry(centredOver(window.size(), likelyFrame(window), middle, area));
         window.setProperty(centredInProperty, middle);
+        window.setProperty(centredOverProperty, QVariant::fromValue(QPointer<QWidget>(const_cast<QWidget*>(over))));
     }
     window.show();
     // A platform that knows the frame at once: centred by it now.
-    if (const QRect middle = window.property(centredInProperty).toRect(); !middle.isEmpty() && frameKnown(window)) {
-        window.setProperty(centredInProperty, QVariant());
+    if (const QRect middle = centringTarget(window); !middle.isEmpty() && frameKnown(window)) {
+        placed(window);
         window.setGeometry(centredOver(window.size(), frameMargins(window), middle, availableArea(window)));
     }
     window.raise();
@@ -364,21 +404,51 @@ void showInFront(QWidget& window, bool centre)
     showInFrontOver(window, centre, windowTheUserWorksIn(&window), areaWhereTheUserLooks(&window));
 }
 
+namespace {
+
+// The window a window opened over the main window opens over: the main window, whichever window
+// has the keys (the offer that started a download is still up when the download's progress
+// opens, Settings may have the keys as Ctrl+Q asks); without the main window on screen, the window
+// the user works in; none without either.
+QWidget* ownerOf(const QWidget& window)
+{
+    QWidget* owner = mainWindowOnScreen(&window);
+    return owner ? owner : windowTheUserWorksIn(&window);
+}
+
+// showInFrontOver() over `owner`, on its screen's area; without an owner, in the area where the
+// user looks.
+void showCentredOver(QWidget& window, const QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : nullptr;
+    showInFrontOver(window, true, owner, screen ? screen->availableGeometry() : areaWhereTheUserLooks(&window));
+}
+
+}
+
+void showOverMainWindow(QWidget& window)
+{
+    showCentredOver(window, ownerOf(window));
+}
+
 void showAlert(QWidget& alert)
 {
-    // The main window's, as its own alerts are, whichever window has the keys (the offer that
-    // started a download is still up when the download's progress opens); without the main
-    // window on screen, the window the user works in.
-    QWidget* owner = mainWindowOnScreen(&alert);
-    if (!owner)
-        owner = windowTheUserWorksIn(&alert);
+    QWidget* owner = ownerOf(alert);
     // Its window exists before it is shown, so that it is a dialog of its owner from its first
     // mapping on: the window manager reads the hint then.
     alert.winId();
     if (QWindow* handle = alert.windowHandle())
         handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
-    const QScreen* screen = owner ? owner->screen() : nullptr;
-    showInFrontOver(alert, true, owner, screen ? screen->availableGeometry() : areaWhereTheUserLooks(&alert));
+    showCentredOver(alert, owner);
+}
+
+int runAlert(QDialog& alert)
+{
+    // Modal before it maps, so that the window manager is told so and the windows behind it are
+    // blocked from the start; exec() then finds it shown and only waits for the answer.
+    alert.setWindowModality(Qt::ApplicationModal);
+    showAlert(alert);
+    return alert.exec();
 }
 
 QRect popUpArea(const QWidget& anchor, int width)

@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QRect>
 
+class QDialog;
 class QMenu;
 class QWidget;
 
@@ -80,19 +81,27 @@ QMargins likelyFrame(const QWidget& window);
 // Watches the application's windows as they are shown and framed. Once per process; later calls
 // do nothing. Main thread, with a QApplication.
 void install();
-// Brings one window inside its area now, with the frame as known now.
+// Brings one window inside its area now, by its frame as known now (before the window manager
+// has framed it, the one it is likely to get).
 void keepInside(QWidget& window);
 // Shows a window in front as the active window; `centre`: first centred over the window the user
 // works in (the main window), else in the area where the user looks, inside that area, by the
 // estimated frame before it is mapped (so that the window manager maps it there) and again by
 // the real frame once the window manager has framed it.
 void showInFront(QWidget& window, bool centre);
+// Shows a window in front centred over the main window, whichever window has the keys, as
+// showInFront() centres (Settings, each time it opens); without the main window on screen, over
+// the window the user works in, else in the area where the user looks.
+void showOverMainWindow(QWidget& window);
 // Shows an alert that no window of its own asked for (the updater's, whose check answers in its
-// own time) as the main window's own alerts open: a dialog of the main window (transient for it,
-// so that the window manager keeps it in front of it), centred over it, as showInFront() centres;
-// without the main window on screen, of the window the user works in, else in the area where the
-// user looks. Its size is its own when shown.
+// own time; the quit question; the crash offer) as the main window's own alerts open: a dialog of
+// the main window (transient for it, so that the window manager keeps it in front of it), centred
+// over it as showOverMainWindow() centres; without the main window on screen, of the window the
+// user works in, else in the area where the user looks. Its size is its own when shown.
 void showAlert(QWidget& alert);
+// Runs a modal alert shown as showAlert() shows it, modal to the application; returns its
+// exec() result once it is answered.
+int runAlert(QDialog& alert);
 // The window's frame fills `area` (none: the window's available area) now, by the frame as known
 // now, and its available area again once the window manager has framed it.
 void fill(QWidget& window, const QRect& area = {});

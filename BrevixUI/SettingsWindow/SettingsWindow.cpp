@@ -168,7 +168,10 @@ void SettingsWindow::setKeyboardRefreshDelays(int soonMs, int laterMs)
 
 void SettingsWindow::reloadRecentFolders()
 {
-    m_recentFolders = RecentDestinations::existing(m_store);
+    QList<RecentDestinations::Entry> existing = RecentDestinations::existing(m_store);
+    if (existing == m_recentFolders)
+        return;
+    m_recentFolders = std::move(existing);
     emit recentFoldersChanged();
 }
 
@@ -243,6 +246,10 @@ void SettingsWindow::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     refreshKeyboardNavigation();
+    // The pane as things are now: the save flow records its folders while the window is closed,
+    // and a folder may have gone from the disk meanwhile.
+    if (m_shown == SettingsPane::files)
+        reloadRecentFolders();
     // The keyboard starts on the window itself, not on its first control (which would show a
     // focus ring nobody asked for); the first Tab reaches the pane list.
     setFocus(Qt::OtherFocusReason);

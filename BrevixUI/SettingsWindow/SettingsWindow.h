@@ -10,6 +10,9 @@
 // key's change signal redraws it, so a value changed elsewhere shows at once. The pane shown
 // changes at most once per event-loop turn, however many writes arrived.
 //
+// The recent save folders shown by Files & destination are read again each time that pane comes
+// into view: when it is chosen, and when the window opens on it.
+//
 // The keyboard-navigation state is read when the window appears and when the application becomes
 // active: at once, and again 0.6 s and 2 s later (someone back from the desktop's settings). The
 // delayed reads belong to the window and end with it. Opening (and opening again) puts the

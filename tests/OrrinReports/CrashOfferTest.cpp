@@ -254,6 +254,22 @@ TEST(CrashOfferFolder, LiesInTheUsersStateFolder)
         qunsetenv("XDG_STATE_HOME");
 }
 
+// The question is dressed, then run by the application's own runner (which places it over the
+// main window), and answered through it.
+TEST(WidgetCrashAlerts, TheQuestionIsDressedAndRunByTheRunnerGiven)
+{
+    QStringList steps;
+    WidgetCrashAlerts alerts([&](QMessageBox&) { steps << "dressed"; },
+                             [&](QDialog& alert) {
+                                 steps << "run";
+                                 auto& box = static_cast<QMessageBox&>(alert);
+                                 EXPECT_EQ(box.text(), "Tessary quit unexpectedly. Send report?");
+                                 box.escapeButton()->click();
+                             });
+    EXPECT_EQ(alerts.askToSend("Tessary quit unexpectedly. Send report?", "Reports go here."), CrashAnswer::dontSend);
+    EXPECT_EQ(steps, (QStringList{"dressed", "run"}));
+}
+
 TEST(WidgetCrashAlerts, SendIsTheDefaultEscapeDoesNotSendAndAClosedWindowIsNoAnswer)
 {
     for (const auto& [key, sends] : {std::pair{Qt::Key_Return, CrashAnswer::send}, std::pair{Qt::Key_Escape, CrashAnswer::dontSend}}) {

@@ -7,6 +7,8 @@
 //                                     "inside": until its frame lies inside the work area) and
 //                                     prints "ID FX FY FW FH AX AY AW AH": its frame and the work
 //                                     area; exit status 3 when it never came inside
+//   live_helper frame ID              waits until window ID is mapped and framed and prints its
+//                                     frame and the work area as window does
 //   live_helper move ID X Y [W H]     asks the window manager to move the frame of window ID to root
 //                                     X,Y (as a pager does), W x H large when given, and prints the
 //                                     frame as window does, once it is so
@@ -76,6 +78,10 @@
 //   live_helper other TITLE           maps a window of its own titled TITLE, as another program,
 //                                     activates it, prints its ID once it has the keyboard and
 //                                     stays until its standard input closes
+//   live_helper panel WIDTH           maps a panel of another program along the screen's left edge,
+//                                     WIDTH wide, that keeps the windows off it (its strut), prints
+//                                     its ID once the work area has given way to it and stays until
+//                                     its standard input closes
 //   live_helper tray                  a panel's tray: owns the screen's system-tray selection and
 //                                     embeds each icon that asks to dock (the XEmbed tray
 //                                     protocol) in a strip at the top right; prints "ready", then
@@ -190,11 +196,29 @@ std::optional<T> awaitRoot(Display* display, const std::function<std::optional<T
     }
 }
 
+// Whether `window` has the property at all (an empty list is one).
+bool hasProperty(Display* display, Window window, const char* name)
+{
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 0, False,
+                                         AnyPropertyType, &actual, &format, &count, &after, &data) == Success;
+    if (data)
+        XFree(data);
+    return read && actual != None;
+}
+
+// The window manager runs once it has said so (its check window) and manages windows: it lists
+// its clients, an empty list at first. openbox says the first a while before it takes the
+// windows mapped meanwhile: a window mapped in between is never managed.
 int waitForWindowManager(Display* display)
 {
     const auto running = awaitRoot<bool>(display, [display]() -> std::optional<bool> {
-        const auto check = cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-        if (check.empty())
+        const Window root = DefaultRootWindow(display);
+        if (cardinals(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()
+            || !hasProperty(display, root, "_NET_CLIENT_LIST"))
             return std::nullopt;
         return true;
     });
@@ -242,6 +266,14 @@ std::optional<Framed> framed(Display* display, Window window)
     return frame;
 }
 
+// "ID FX FY FW FH AX AY AW AH": the window, its frame and the work area.
+int printFramed(const Framed& frame)
+{
+    std::printf("%lu %ld %ld %ld %ld %lu %lu %lu %lu\n", frame.window, frame.x, frame.y, frame.width, frame.height,
+                frame.area[0], frame.area[1], frame.area[2], frame.area[3]);
+    return 0;
+}
+
 std::optional<Framed> framedWindow(Display* display, const std::string& title)
 {
     for (const unsigned long window : cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
@@ -286,9 +318,7 @@ int moveWindow(Display* display, Window window, int x, int y, std::optional<QSiz
     });
     if (!moved)
         return fail("the window was not moved there");
-    std::printf("%lu %ld %ld %ld %ld %lu %lu %lu %lu\n", moved->window, moved->x, moved->y, moved->width, moved->height,
-                moved->area[0], moved->area[1], moved->area[2], moved->area[3]);
-    return 0;
+    return printFramed(*moved);
 }
 
 // How many mapped windows titled `title` the window manager lists now.
@@ -305,6 +335,12 @@ int countWindows(Display* display, const std::string& title)
     return 0;
 }
 
+int waitForFrame(Display* display, Window window)
+{
+    const auto found = awaitRoot<Framed>(display, [&]() -> std::optional<Framed> { return framed(display, window); });
+    return found ? printFramed(*found) : fail("the window was not framed");
+}
+
 int waitForWindow(Display* display, const std::string& title, bool inside)
 {
     std::optional<Framed> last;
@@ -316,8 +352,7 @@ int waitForWindow(Display* display, const std::string& title, bool inside)
     });
     if (!last)
         return fail("the window did not come up");
-    std::printf("%lu %ld %ld %ld %ld %lu %lu %lu %lu\n", last->window, last->x, last->y, last->width, last->height,
-                last->area[0], last->area[1], last->area[2], last->area[3]);
+    printFramed(*last);
     return found ? 0 : 3;
 }
 
@@ -1045,6 +1080,47 @@ int stayAsAnotherProgram(Display* display, const std::string& title)
     return 0;
 }
 
+// A panel of another program along the left edge of the screen, `width` wide, that the window
+// manager keeps the other windows off (its strut): the work area then starts at its right. Its id
+// goes out once the work area says so; it stays until standard input closes.
+int stayAsAPanel(Display* display, int width)
+{
+    const Window root = DefaultRootWindow(display);
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const Window panel = XCreateSimpleWindow(display, root, 0, 0, unsigned(width), unsigned(height), 0, 0, 0x404040);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock), 1);
+    // left, right, top, bottom, then the start and end of each side's span.
+    const long strut[12] = {width, 0, 0, 0, 0, height - 1, 0, 0, 0, 0, 0, 0};
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 4);
+    // Where it is, along the edge: the window manager would place it elsewhere.
+    XSizeHints place{};
+    place.flags = USPosition | USSize;
+    place.width = width;
+    place.height = height;
+    XSetWMNormalHints(display, panel, &place);
+    XMapWindow(display, panel);
+    XFlush(display);
+    const auto given = awaitRoot<bool>(display, [&]() -> std::optional<bool> {
+        const auto area = cardinals(display, root, "_NET_WORKAREA", XA_CARDINAL);
+        if (area.size() >= 4 && long(area[0]) == width)
+            return true;
+        return std::nullopt;
+    });
+    if (!given)
+        return fail("the work area did not give way to the panel");
+    std::printf("%lu\n", panel);
+    std::fflush(stdout);
+    char rest[64];
+    while (std::fread(rest, 1, sizeof rest, stdin) > 0) {
+    }
+    return 0;
+}
+
 // ---- A tray that embeds icons ----
 
 Atom traySelection(Display* display)
@@ -1290,10 +1366,10 @@ int dragFiles(int argc, char** argv, Display* display, QPoint target, const QLis
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return fail("usage: live_helper wm | window TITLE [inside] | move ID X Y [W H] | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
+        return fail("usage: live_helper wm | window TITLE [inside] | frame ID | move ID X Y [W H] | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
                     "keysto ID COMBO... | clickinpopup X Y | lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | client ID | popup X Y MINWIDTH | grab X Y W H FILE | clickonchange WX WY X Y | "
-                    "dialog | gone ID | activate ID | pointer X Y | wheel X Y up|down N | popups | minimise ID [state] | shown ID | other TITLE | tray | trayclick BUTTON");
+                    "dialog | gone ID | activate ID | pointer X Y | wheel X Y up|down N | popups | minimise ID [state] | shown ID | other TITLE | panel WIDTH | tray | trayclick BUTTON");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return fail("cannot open the display");
@@ -1306,6 +1382,8 @@ int main(int argc, char** argv)
         status = waitForWindowManager(display);
     } else if (command == "window" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "inside") == 0))) {
         status = waitForWindow(display, argv[2], argc == 4);
+    } else if (command == "frame" && argc == 3) {
+        status = waitForFrame(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "move" && (argc == 5 || argc == 7)) {
         status = moveWindow(display, Window(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]), std::atoi(argv[4]),
                             argc == 7 ? std::optional<QSize>(QSize(std::atoi(argv[5]), std::atoi(argv[6]))) : std::nullopt);
@@ -1372,6 +1450,8 @@ int main(int argc, char** argv)
         status = waitUntilShown(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "other" && argc == 3) {
         status = stayAsAnotherProgram(display, argv[2]);
+    } else if (command == "panel" && argc == 3) {
+        status = stayAsAPanel(display, std::atoi(argv[2]));
     } else if (command == "tray" && argc == 2) {
         status = runTray(display);
     } else if (command == "trayclick" && argc == 3) {

@@ -8,6 +8,7 @@
 #include "LiveDesktop.h"
 #include "LivePhotos.h"
 #include "LiveTessaryTest.h"
+#include "LiveTyping.h"
 
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
@@ -22,26 +23,7 @@
 
 namespace {
 
-// The keys that type `text` into a field.
-QStringList typing(const QString& text)
-{
-    QStringList combos;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('/'))
-            combos << QStringLiteral("slash");
-        else if (c == QLatin1Char('.'))
-            combos << QStringLiteral("period");
-        else if (c == QLatin1Char('-'))
-            combos << QStringLiteral("minus");
-        else if (c == QLatin1Char('_'))
-            combos << QStringLiteral("shift+minus");
-        else if (c.isUpper())
-            combos << QStringLiteral("shift+") + c.toLower();
-        else
-            combos << QString(c);
-    }
-    return combos;
-}
+using LiveTyping::typing;
 
 enum class Ending { chosen, cancelled };
 

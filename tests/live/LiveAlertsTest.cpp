@@ -7,6 +7,7 @@
 #include "LiveDesktop.h"
 
 #include "LivePhotos.h"
+#include "LivePlacement.h"
 
 #include "BrevixCore/History/SessionHistory.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
@@ -274,8 +275,9 @@ TEST_F(LiveAlertsTest, AQuestionMinimisedThroughTheWindowManagerComesBackAtOnceA
     EXPECT_EQ(tessary.state(), QProcess::Running);
 }
 
-// The quit question, minimised, comes back; with the main window minimised under it the question
-// stays on screen; it still answers, and "Quit Anyway" ends the run.
+// The quit question, minimised, comes back; the main window minimised under it takes its question,
+// a dialog of it, along, and both come back at once; it still answers, and "Quit Anyway" ends the
+// run.
 TEST_F(LiveAlertsTest, TheQuitQuestionStaysOnScreenWhenItOrTheMainWindowIsMinimised)
 {
     if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
@@ -289,9 +291,11 @@ TEST_F(LiveAlertsTest, TheQuitQuestionStaysOnScreenWhenItOrTheMainWindowIsMinimi
     ASSERT_EQ(question.status, 0) << "Ctrl+Q asked nothing: " << question.err.toStdString();
     minimiseAndClickBehind(question.out, *main);
 
-    // The main window goes down alone; the question that blocks it stays up and answers.
+    // The main window goes down with its question; the question, which blocks it, is back at once
+    // and brings it back.
     ASSERT_EQ(desktop.helper({QStringLiteral("minimise"), main->window}).status, 0);
     ASSERT_EQ(desktop.helper({QStringLiteral("shown"), question.out}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("shown"), main->window}).status, 0);
     ASSERT_EQ(desktop.helper({QStringLiteral("dialog")}).out, question.out);
     ASSERT_EQ(desktop.helper({QStringLiteral("keys"), question.out, QStringLiteral("Return")}).status, 0);
     ASSERT_TRUE(tessary.waitForFinished(10000)) << "still running after Quit Anyway";
@@ -300,7 +304,7 @@ TEST_F(LiveAlertsTest, TheQuitQuestionStaysOnScreenWhenItOrTheMainWindowIsMinimi
 }
 
 // The main window minimised as soon as it is up: the crash offer, which comes a moment later, is
-// on screen all the same and answers.
+// on screen all the same, centred over the work area, and answers.
 TEST_F(LiveAlertsTest, TheCrashOfferOfAStartWhoseWindowIsMinimisedIsOnScreenAndAnswers)
 {
     if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
@@ -312,6 +316,10 @@ TEST_F(LiveAlertsTest, TheCrashOfferOfAStartWhoseWindowIsMinimisedIsOnScreenAndA
     ASSERT_EQ(desktop.helper({QStringLiteral("minimise"), main->window}).status, 0);
     const LiveDesktop::Answer offer = desktop.helper({QStringLiteral("dialog")});
     ASSERT_EQ(offer.status, 0) << "no crash offer on screen: " << offer.err.toStdString();
+    const std::optional<LiveDesktop::Frame> framed = desktop.framed(offer.out);
+    ASSERT_TRUE(framed);
+    EXPECT_TRUE(LivePlacement::centredOn(framed->frame, framed->area, framed->area))
+        << LivePlacement::text(framed->frame) << " in the work area " << LivePlacement::text(framed->area);
     declineOffer(offer.out, pending);
     EXPECT_EQ(tessary.state(), QProcess::Running);
 }

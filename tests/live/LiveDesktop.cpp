@@ -217,6 +217,18 @@ std::optional<LiveDesktop::Frame> LiveDesktop::window(const QString& title, bool
     return frameOf(helper(arguments));
 }
 
+std::optional<LiveDesktop::Frame> LiveDesktop::framed(const QString& window)
+{
+    const Answer answer = helper({QStringLiteral("frame"), window});
+    return answer.status == 0 ? frameOf(answer) : std::nullopt;
+}
+
+QString LiveDesktop::startPanel(QProcess& process, int width)
+{
+    startHelper(process, {QStringLiteral("panel"), QString::number(width)});
+    return firstLine(process, 20000);
+}
+
 std::optional<LiveDesktop::Frame> LiveDesktop::moveWindow(const QString& window, const QRect& to)
 {
     const Answer answer = helper({QStringLiteral("move"), window, QString::number(to.x()), QString::number(to.y()),

@@ -107,6 +107,12 @@ public:
     // The framed window titled `title`; with `inside`, once its frame lies inside the work area
     // (or the last one seen when it never does).
     std::optional<Frame> window(const QString& title, bool inside = false);
+    // Window `window` (an id) once it is mapped and framed; none when it never is.
+    std::optional<Frame> framed(const QString& window);
+    // Starts a panel of another program, `width` wide along the screen's left edge, that the window
+    // manager keeps the windows off: the work area then starts at its right. Its id once the work
+    // area has given way; empty when it never did. It stays until `process` is ended.
+    QString startPanel(QProcess& process, int width);
     // Window `window` moved and sized by the window manager, as a pager does it, its frame `to`;
     // its frame once it is so, none when it never came.
     std::optional<Frame> moveWindow(const QString& window, const QRect& to);

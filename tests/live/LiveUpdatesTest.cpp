@@ -5,6 +5,7 @@
 // the offer; where it opens is read from openbox's real frames.
 
 #include "LiveDesktop.h"
+#include "LivePlacement.h"
 
 #include "OrrinUpdates/TestHttpsServer.h"
 #include "OrrinUpdates/UpdateController.h"
@@ -27,18 +28,8 @@ namespace {
 // Every window of the updater's is titled so.
 const QString updateTitle = QStringLiteral("Software Update — Tessary");
 
-// Whether the middle of `frame` lies within `slack` pixels of that of `over` across and down (a
-// side of odd length has its middle between two pixels: in doubled units every middle is whole).
-bool middleOn(const QRect& frame, const QRect& over, int slack = 1)
-{
-    return std::abs(2 * frame.x() + frame.width() - 2 * over.x() - over.width()) <= 2 * slack
-        && std::abs(2 * frame.y() + frame.height() - 2 * over.y() - over.height()) <= 2 * slack;
-}
-
-std::string text(const QRect& r)
-{
-    return QStringLiteral("%1 x %2 at %3, %4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
-}
+using LivePlacement::middleOn;
+using LivePlacement::text;
 
 // The update server, answering on a thread of its own: the test's thread is mostly blocked in the
 // live helper while Tessary fetches the feed.

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -207,4 +209,85 @@ TEST(WindowPlacement, AnAlertOpensAsADialogOfTheMainWindowCentredOverItAtItsShow
     const QPoint middle = alert.geometry().marginsAdded(WindowPlacement::estimatedFrame).center();
     EXPECT_LE((middle - main.geometry().center()).manhattanLength(), 2)
         << middle.x() << "," << middle.y() << " " << alert.width() << "x" << alert.height();
+}
+
+namespace {
+
+// The middle of `window` with the estimate of a frame (none on this platform), to two pixels of
+// the middle of `over`.
+void expectMiddleOver(const QWidget& window, const QWidget& over)
+{
+    const QPoint middle = window.geometry().marginsAdded(WindowPlacement::estimatedFrame).center();
+    EXPECT_LE((middle - over.geometry().center()).manhattanLength(), 2)
+        << middle.x() << "," << middle.y() << " over " << over.geometry().center().x() << ","
+        << over.geometry().center().y();
+}
+
+}
+
+// Settings opens over the main window each time, wherever the main window has gone meanwhile and
+// whichever window has the keys, as a window of its own (no dialog of the main window). A question
+// run as an alert (the quit question, the crash offer) is modal from the moment it shows, a dialog
+// of the main window centred over it, and answers.
+TEST(WindowPlacement, SettingsAndRunAlertsOpenCentredOverTheMainWindow)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setObjectName(QStringLiteral("mainWindow"));
+    main.setGeometry(area.left() + 60, area.top() + 80, 700, 500);
+    main.show();
+    QWidget other;
+    other.setGeometry(area.right() - 320, area.top() + 80, 300, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    QWidget settings(nullptr, Qt::Window);
+    settings.setFixedSize(200, 120);
+    main.resize(420, 320);
+    for (const QPoint at : {QPoint(area.left() + 20, area.top() + 60), area.bottomRight() - QPoint(440, 340)}) {
+        main.move(at);
+        WindowPlacement::showOverMainWindow(settings);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+        expectMiddleOver(settings, main);
+        EXPECT_EQ(settings.windowHandle()->transientParent(), nullptr);
+        settings.hide();
+    }
+
+    QMessageBox question(QMessageBox::Warning, QString(), QStringLiteral("1 image is compressed but not saved."));
+    QPushButton* quit = question.addButton(QStringLiteral("Quit Anyway"), QMessageBox::AcceptRole);
+    question.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    bool modal = false;
+    QWindow* parent = nullptr;
+    QTimer::singleShot(0, &question, [&] {
+        modal = question.isVisible() && question.windowHandle()->modality() == Qt::ApplicationModal;
+        parent = question.windowHandle()->transientParent();
+        expectMiddleOver(question, main);
+        quit->click();
+    });
+    WindowPlacement::runAlert(question);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(parent, main.windowHandle());
+    EXPECT_EQ(question.clickedButton(), quit);
+}
+
+// Until the window manager has framed it, a window centred over another is centred over that
+// window as it lies now: the crash offer can come before the main window has taken its place.
+TEST(WindowPlacement, AWindowNotYetFramedIsCentredOverTheOtherAsItLiesNow)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setObjectName(QStringLiteral("mainWindow"));
+    main.setGeometry(area.left() + 20, area.top() + 60, 420, 320);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QWidget window(nullptr, Qt::Window);
+    window.setFixedSize(200, 120);
+    WindowPlacement::showOverMainWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    expectMiddleOver(window, main);
+
+    main.move(area.bottomRight() - QPoint(440, 340));
+    window.setFixedSize(240, 140); // sized again as it shows, before it is framed
+    expectMiddleOver(window, main);
 }

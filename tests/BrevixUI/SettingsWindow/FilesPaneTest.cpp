@@ -2,6 +2,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 #include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/SettingsParts/PrefsGroup.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsParts/PrefsRow.h"
 #include "BrevixUI/SettingsRail/PopUpChoice.h"
@@ -241,6 +242,74 @@ TEST(FilesPane, NoRecentFolderLeftOnDiskMeansNoRow)
     });
     EXPECT_EQ(row(*opened.window, "Recent folders"), nullptr);
     EXPECT_TRUE(opened.store.hasStoredValue("recentSaveFolders"));
+}
+
+namespace {
+
+// The rows of "Save to" as they show: each whole inside its group, the group whole above the next.
+void expectSaveToRowsOnScreen(const SettingsWindow& window, const QStringList& labels)
+{
+    for (const QString& label : labels) {
+        SCOPED_TRACE(label.toStdString());
+        PrefsRow* shown = row(window, label);
+        ASSERT_NE(shown, nullptr);
+        const QWidget* group = shown->parentWidget();
+        EXPECT_LE(shown->geometry().bottom(), group->height() - 1) << "cut off by its group";
+        const QList<PrefsGroup*> groups = window.shownPane()->findChildren<PrefsGroup*>();
+        ASSERT_GE(groups.size(), 2);
+        EXPECT_LT(group->geometry().bottom(), groups[1]->geometry().top()) << "under the next group";
+    }
+}
+
+}
+
+// Settings shown on Files & destination and closed. A save keeps its folder ("Always save here"),
+// one already among the recent folders: opened again, the pane shows the "Folder" row, laid out on
+// screen. A save into a new folder: the recent folders show it, the newest (they were read only
+// when the pane was chosen). Closed again, that folder removed from the disk meanwhile: it is no
+// longer listed (the fixed folder stays as stored).
+TEST(FilesPane, WhatChangedWhileTheWindowWasClosedShowsWhenItOpensAgain)
+{
+    QTemporaryDir root;
+    const QString older = root.filePath("Older"), saved = root.filePath("Saved");
+    QDir().mkpath(older);
+    QDir().mkpath(saved);
+    Opened opened(SettingsPane::files, [&](DefaultsStore& store) {
+        RecentDestinations::record(older, store, QDateTime::currentDateTimeUtc().addSecs(-60));
+    });
+    SettingsWindow& window = *opened.window;
+    const auto reopen = [&](const std::function<void()>& meanwhile) {
+        window.hide();
+        meanwhile();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+    };
+    const auto newestRecent = [&] {
+        return row(window, "Recent folders")->control()->findChild<RailPopUpButton*>()->title();
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(row(window, "Folder"), nullptr);
+
+    reopen([&] {
+        opened.store.setString("saveLocationPath", older);
+        opened.store.setString("saveLocationMode", "fixed");
+        RecentDestinations::record(older, opened.store, QDateTime::currentDateTimeUtc());
+    });
+    expectSaveToRowsOnScreen(window, {"When saving", "Folder", "Recent folders"});
+    EXPECT_EQ(folderButtonText(window), "Change…");
+
+    reopen([&] {
+        opened.store.setString("saveLocationPath", saved);
+        RecentDestinations::record(saved, opened.store, QDateTime::currentDateTimeUtc());
+    });
+    expectSaveToRowsOnScreen(window, {"When saving", "Folder", "Recent folders"});
+    EXPECT_EQ(newestRecent(), "Saved");
+
+    reopen([&] { ASSERT_TRUE(QDir(saved).removeRecursively()); });
+    EXPECT_EQ(newestRecent(), "Older");
+    EXPECT_EQ(opened.store.stringValue("saveLocationPath"), saved);
 }
 
 TEST(FilesPane, NewFilesMovesTheAffixAndTheAffixRowFollowsTheStyle)
