@@ -5,6 +5,7 @@
 // opens on every right-click of the icon in a tray that embeds it.
 
 #include "LiveDesktop.h"
+#include "LiveHistory.h"
 
 #include "LivePhotos.h"
 #include "LivePlacement.h"
@@ -98,16 +99,7 @@ protected:
     {
         QDir().mkpath(desktop.path(QStringLiteral("config/tessary")));
         FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
-        SessionHistory::Entry first;
-        first.id = QUuid::createUuid();
-        first.finishedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
-        first.files = 12;
-        first.originalBytes = 48'200'000;
-        first.resultBytes = 11'900'000;
-        SessionHistory::Entry second = first;
-        second.id = QUuid::createUuid();
-        second.files = 3;
-        SessionHistory::Store::save({first, second}, preferences);
+        LiveHistory::seedTwoBatches(preferences);
         preferences.flush();
     }
     int historyEntries()

@@ -7,6 +7,7 @@
 // name or absent, and the old or the new history, whole.
 
 #include "LiveFiles.h"
+#include "LiveHistory.h"
 #include "LiveTessaryTest.h"
 
 #include "BrevixCore/History/SessionHistory.h"
@@ -129,16 +130,7 @@ protected:
             preferences.setString(DefaultsKeys::saveLocationMode, QStringLiteral("fixed"));
             preferences.setString(DefaultsKeys::saveLocationPath, saveFolder);
         }
-        SessionHistory::Entry first;
-        first.id = QUuid::createUuid();
-        first.finishedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
-        first.files = 12;
-        first.originalBytes = 48'200'000;
-        first.resultBytes = 11'900'000;
-        SessionHistory::Entry second = first;
-        second.id = QUuid::createUuid();
-        second.files = 3;
-        SessionHistory::Store::save({first, second}, preferences);
+        LiveHistory::seedTwoBatches(preferences);
         if (!watched.isEmpty())
             DefaultsWatchFolderStore(preferences).save(watched);
         ASSERT_FALSE(preferences.flush().has_value());
