@@ -245,9 +245,11 @@ void HeroPhoto::tellMediaTheWords()
     QRectF words;
     if (blockVisible() && !m_holder->geometry().isEmpty()) {
         const QRect target = blockTarget();
-        const HeroBlock::Plan plan =
-            m_block->width() == target.width() ? m_block->plan() : m_block->planForWidth(target.width());
-        words = HeroBlock::wordsFrame(plan).translated(target.topLeft() - m_media->pos());
+        // Asked again whenever the pictures under the block change (each frame of a running
+        // sweep): the plan the block holds is read in place, not copied.
+        const QRectF frame = m_block->width() == target.width() ? HeroBlock::wordsFrame(m_block->plan())
+                                                                : HeroBlock::wordsFrame(m_block->planForWidth(target.width()));
+        words = frame.translated(target.topLeft() - m_media->pos());
     }
     m_media->setProperty("wordsArea", words);
 }

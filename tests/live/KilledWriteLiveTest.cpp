@@ -10,6 +10,7 @@
 
 #include "LiveDesktop.h"
 #include "LiveFiles.h"
+#include "LiveWatchFolder.h"
 
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
@@ -105,12 +106,9 @@ protected:
 
 TEST_F(KilledWriteLiveTest, AWatchOutputKilledWhileWrittenIsDoneAgainAndLeavesNoTemporaryFile)
 {
-    WatchFolder folder;
-    folder.id = QUuid::createUuid();
-    folder.folder = desktop.path(QStringLiteral("Photos/Inbox"));
-    folder.destination = desktop.path(QStringLiteral("Photos/Small"));
-    folder.waitUntilStable = false;
-    ASSERT_TRUE(QDir().mkpath(folder.folder) && QDir().mkpath(folder.destination));
+    std::optional<WatchFolder> watched = LiveWatchFolder::inbox(desktop);
+    ASSERT_TRUE(watched) << "the watched folders could not be made";
+    WatchFolder& folder = *watched;
     {
         FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
         DefaultsWatchFolderStore(preferences).save({folder});

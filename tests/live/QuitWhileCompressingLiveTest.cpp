@@ -7,6 +7,7 @@
 // name or absent, and the old or the new history, whole.
 
 #include "LiveFiles.h"
+#include "LiveWatchFolder.h"
 #include "LiveHistory.h"
 #include "LiveTessaryTest.h"
 
@@ -244,13 +245,10 @@ TEST_F(QuitWhileCompressingLiveTest, QuitAnywayOrASignalEndsTheRunWithinASecondW
 // where it is for the next start, and nothing of it is written.
 TEST_F(QuitWhileCompressingLiveTest, AWatchedPictureInHandHasItsFiveSecondsAndNoMore)
 {
-    WatchFolder folder;
-    folder.id = QUuid::createUuid();
-    folder.folder = desktop.path(QStringLiteral("Photos/Inbox"));
-    folder.destination = desktop.path(QStringLiteral("Photos/Small"));
-    folder.waitUntilStable = false;
+    std::optional<WatchFolder> watched = LiveWatchFolder::inbox(desktop);
+    ASSERT_TRUE(watched) << "the watched folders could not be made";
+    WatchFolder& folder = *watched;
     folder.settings = Preset::withID(QStringLiteral("lossless"))->settings();
-    ASSERT_TRUE(QDir().mkpath(folder.folder) && QDir().mkpath(folder.destination));
     seedPreferences(QStringLiteral("web"), {}, {folder});
     desktop.launch(tessary);
     ASSERT_TRUE(desktop.window(QStringLiteral("Tessary"), true)) << "the main window never came up";
